@@ -1,0 +1,96 @@
+// Benchmark driver: runs the registered benchmarks and closes with a table that
+// pairs each kernel with its baseline.
+//
+// Naming: "<kernel>/<variant>", where the variant "ref" (the scalar reference
+// model) or "memcpy" is the baseline, and any other variant ("simd", "kernel")
+// is measured against it. With --summary only the table is printed.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pair {
+    double baseline = 0;
+    std::string baselineName;
+    std::vector<std::pair<std::string, double>> measured;
+};
+
+class SummaryReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit SummaryReporter(bool quiet) : quiet_(quiet) {}
+
+    bool ReportContext(const Context& context) override {
+        return quiet_ ? true : console_.ReportContext(context);
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        if (!quiet_) console_.ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name = run.benchmark_name();
+            const size_t slash = name.rfind('/');
+            if (slash == std::string::npos) continue;
+            const std::string key = name.substr(0, slash);
+            const std::string variant = name.substr(slash + 1);
+            const double ns = run.GetAdjustedRealTime() *
+                              (run.time_unit == benchmark::kNanosecond ? 1.0
+                               : run.time_unit == benchmark::kMicrosecond ? 1e3
+                               : run.time_unit == benchmark::kMillisecond ? 1e6 : 1e9);
+            if (!order_.count(key)) {
+                order_[key] = keys_.size();
+                keys_.push_back(key);
+            }
+            Pair& p = pairs_[key];
+            if (variant == "ref" || variant == "memcpy") {
+                p.baseline = ns;
+                p.baselineName = variant;
+            } else {
+                p.measured.emplace_back(variant, ns);
+            }
+        }
+    }
+
+    void Finalize() override {
+        if (!quiet_) console_.Finalize();
+        std::printf("\n%-48s %12s %12s %9s\n", "kernel", "baseline ns", "kernel ns", "speedup");
+        for (const std::string& key : keys_) {
+            const Pair& p = pairs_[key];
+            for (const auto& [variant, ns] : p.measured) {
+                if (p.baseline > 0)
+                    std::printf("%-48s %12.1f %12.1f %8.2fx\n", key.c_str(), p.baseline, ns, p.baseline / ns);
+                else
+                    std::printf("%-48s %12s %12.1f %9s\n", key.c_str(), "-", ns, "-");
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    bool quiet_;
+    benchmark::ConsoleReporter console_;
+    std::map<std::string, size_t> order_;
+    std::vector<std::string> keys_;
+    std::map<std::string, Pair> pairs_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool summary = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--summary") == 0) summary = true;
+        else args.push_back(argv[i]);
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    SummaryReporter reporter(summary);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

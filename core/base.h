@@ -1,0 +1,69 @@
+// Internal foundation shared by every source file of the library: the export
+// macro, pitched-row addressing and small arithmetic helpers.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <type_traits>
+
+#include "zvopix/status.h"
+#include "zvopix/types.h"
+
+// Every exported definition goes through this macro. On i686 the entry realigns
+// the stack, so callers built for 4-byte stack alignment cannot crash a kernel
+// that spills SSE registers.
+#if defined(__i386__)
+#define ZVOPIX_EXPORT extern "C" ZVOPIX_API __attribute__((force_align_arg_pointer))
+#else
+#define ZVOPIX_EXPORT extern "C" ZVOPIX_API
+#endif
+
+#define ZVOPIX_INLINE inline __attribute__((always_inline))
+
+namespace zvopix {
+
+// Row y of a plane whose rows are `pitch` bytes apart (negative pitches walk
+// upward). All pitch arithmetic goes through here so that 32- and 64-bit builds
+// address the same bytes.
+template <class T>
+ZVOPIX_INLINE T* Row(T* base, int32_t pitch, int32_t y) {
+    using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
+    return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) +
+                                static_cast<ptrdiff_t>(pitch) * static_cast<ptrdiff_t>(y));
+}
+
+// Byte offset from a pointer, for operands addressed in bytes whatever their type.
+template <class T>
+ZVOPIX_INLINE T* ByteOffset(T* base, ptrdiff_t bytes) {
+    using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
+    return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + bytes);
+}
+
+ZVOPIX_INLINE int32_t Clip3(int32_t lo, int32_t hi, int32_t v) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+ZVOPIX_INLINE uint8_t ClipU8(int32_t v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+ZVOPIX_INLINE int16_t SatS16(int32_t v) {
+    return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
+
+// Unaligned scalar loads and stores without aliasing trouble.
+template <class T>
+ZVOPIX_INLINE T LoadUnaligned(const void* p) {
+    T v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T>
+ZVOPIX_INLINE void StoreUnaligned(void* p, T v) {
+    memcpy(p, &v, sizeof v);
+}
+
+}  // namespace zvopix
