@@ -63,24 +63,30 @@ void VarSumBlock8x8_8u(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar, int3
 }
 
 void VarSumBlock8x8_16s(const int16_t* pSrc, int32_t srcStep, int32_t* pVar, int32_t* pSum) {
-    const __m128i zero = _mm_setzero_si128();
     const __m128i ones = _mm_set1_epi16(1);
-    __m128i sum = zero, squares = zero;
+    __m128i sum = _mm_setzero_si128(), high = sum, wrapped = sum;
+#pragma GCC unroll 2
     for (int32_t y = 0; y < 8; ++y) {
         const __m128i v = simd::Load16(Row(pSrc, srcStep, y));
         sum = _mm_add_epi32(sum, _mm_madd_epi16(v, ones));
-        // A pair of squares reaches 2^31 at most: exact as an unsigned lane,
-        // then widened to 64 bits before rows are added.
+        // A pair of squares reaches 2^31, exact as an unsigned lane, and Q can
+        // reach 2^36: it is gathered as H, the sum of lane >> 6 (below 2^31),
+        // and W, the sum of the lanes modulo 2^32.
         const __m128i sq = _mm_madd_epi16(v, v);
-        squares = _mm_add_epi64(squares, _mm_add_epi64(_mm_unpacklo_epi32(sq, zero), _mm_unpackhi_epi32(sq, zero)));
+        high = _mm_add_epi32(high, _mm_srli_epi32(sq, 6));
+        wrapped = _mm_add_epi32(wrapped, sq);
     }
-    uint64_t lanes[2];
-    simd::Store16(lanes, squares);
-    const uint64_t q = lanes[0] + lanes[1];
-    const int32_t s = simd::HorizontalSum32(sum);
-    const uint64_t m = static_cast<uint32_t>(s < 0 ? -s : s) >> 6;
+    const __m128i t = _mm_hadd_epi32(high, wrapped);
+    const __m128i totals = _mm_hadd_epi32(t, _mm_hadd_epi32(sum, sum));  // H, W, S
+    const uint32_t h = static_cast<uint32_t>(_mm_cvtsi128_si32(totals));
+    const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(totals, 4)));
+    const int32_t s = _mm_cvtsi128_si32(_mm_srli_si128(totals, 8));
+    // Q = 64 H + L with L, the sum of the lanes' low six bits, below 2^11, so L
+    // is W - 64 H modulo 2^32; Q >> 6 and (|S| >> 6)^2 are both at most 2^30.
+    const uint32_t q6 = h + ((w - (h << 6)) >> 6);
+    const uint32_t m = static_cast<uint32_t>(s < 0 ? -s : s) >> 6;
     *pSum = s;
-    *pVar = static_cast<int32_t>((q >> 6) - m * m);  // 0..2^30: (|S| / 64)^2 <= Q / 64
+    *pVar = static_cast<int32_t>(q6 - m * m);  // never negative: (|S| / 64)^2 <= Q / 64
 }
 
 void VarianceBlock16x16_8u(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar) {
