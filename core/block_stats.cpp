@@ -129,11 +129,13 @@ void MeanAbsDevBlock(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst) {
     constexpr int32_t kShift = kSize == 16 ? 8 : 6;
     const __m128i zero = _mm_setzero_si128();
     __m128i s = zero;
-    for (int32_t i = 0; i < kBlockVectors<kSize>; ++i) s = _mm_add_epi32(s, _mm_sad_epu8(LoadBlockVector<kSize>(pSrc, srcStep, i), zero));
+    for (int32_t i = 0; i < kBlockVectors<kSize>; ++i)
+        s = _mm_add_epi32(s, _mm_sad_epu8(LoadBlockVector<kSize>(pSrc, srcStep, i), zero));
     const uint32_t mean = (simd::SadTotal(s) + (1u << (kShift - 1))) >> kShift;
     const __m128i m = _mm_set1_epi8(static_cast<char>(mean));
     __m128i dev = zero;
-    for (int32_t i = 0; i < kBlockVectors<kSize>; ++i) dev = _mm_add_epi32(dev, _mm_sad_epu8(LoadBlockVector<kSize>(pSrc, srcStep, i), m));
+    for (int32_t i = 0; i < kBlockVectors<kSize>; ++i)
+        dev = _mm_add_epi32(dev, _mm_sad_epu8(LoadBlockVector<kSize>(pSrc, srcStep, i), m));
     *pDst = static_cast<int32_t>(simd::SadTotal(dev));
 }
 
@@ -160,6 +162,13 @@ constexpr VarMeanDiffKernel* kVarMeanDiff16x16Kernels[4] = {
 constexpr VarMeanDiffKernel* kVarMeanDiff16x8Kernels[4] = {
     VarMeanDiffBlock16x8_8u, VarMeanDiffBlock16x8V_8u, VarMeanDiffBlock16x8H_8u, VarMeanDiffBlock16x8HV_8u};
 
+template <class T, void (*kKernel)(const T*, int32_t, int32_t*, int32_t*)>
+ZVOPIX_INLINE StatusCode VarSum(const T* pSrc, int32_t srcStep, int32_t* pVar, int32_t* pSum) {
+    if (!pSrc || !pVar || !pSum) return StatusNullPointer;
+    kKernel(pSrc, srcStep, pVar, pSum);
+    return StatusOk;
+}
+
 ZVOPIX_INLINE StatusCode VarMeanDiff(VarMeanDiffKernel* const (&kernels)[4], const uint8_t* pSrc,
                                      int32_t srcStep, const uint8_t* pRef, int32_t refStep, const int32_t* pSrcSum,
                                      int32_t* pVar, int32_t* pMean, int32_t halfCode) {
@@ -176,9 +185,7 @@ using namespace zvopix;
 
 ZVOPIX_EXPORT StatusCode zvoiVarSum8x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar,
                                                  int32_t* pSum) {
-    if (!pSrc || !pVar || !pSum) return StatusNullPointer;
-    VarSumBlock8x8_8u(pSrc, srcStep, pVar, pSum);
-    return StatusOk;
+    return VarSum<uint8_t, VarSumBlock8x8_8u>(pSrc, srcStep, pVar, pSum);
 }
 ZVOPIX_EXPORT StatusCode zvoiVarMean8x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar,
                                                   int32_t* pSum)
@@ -186,9 +193,7 @@ ZVOPIX_EXPORT StatusCode zvoiVarMean8x8_8u32s_C1R(const uint8_t* pSrc, int32_t s
 
 ZVOPIX_EXPORT StatusCode zvoiVarSum8x8_16s32s_C1R(const int16_t* pSrc, int32_t srcStep, int32_t* pVar,
                                                   int32_t* pSum) {
-    if (!pSrc || !pVar || !pSum) return StatusNullPointer;
-    VarSumBlock8x8_16s(pSrc, srcStep, pVar, pSum);
-    return StatusOk;
+    return VarSum<int16_t, VarSumBlock8x8_16s>(pSrc, srcStep, pVar, pSum);
 }
 ZVOPIX_EXPORT StatusCode zvoiVarMean8x8_16s32s_C1R(const int16_t* pSrc, int32_t srcStep, int32_t* pVar,
                                                    int32_t* pSum)

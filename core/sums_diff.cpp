@@ -68,7 +68,8 @@ ZVOPIX_INLINE void SumsDiff8u(const uint8_t* pSrc, int32_t srcStep, const uint8_
         } else {
             bandPairs = _mm_setzero_si128();
             for (int32_t r = 0; r < 4; ++r)
-                bandPairs = _mm_add_epi16(bandPairs, RowPairSums8u<kSize>(Row(src, srcStep, r), Row(pred, predStep, r)));
+                bandPairs =
+                    _mm_add_epi16(bandPairs, RowPairSums8u<kSize>(Row(src, srcStep, r), Row(pred, predStep, r)));
         }
         pairs[band & 1] = bandPairs;
         if (band & 1) {
@@ -151,6 +152,30 @@ template SumsDiffWithDiffKernel_8u16s SumsDiffBlocks4x4WithDiff_8u16s<8>;
 template SumsDiffKernel_16u32s SumsDiffBlocks4x4_16u32s<16>;
 template SumsDiffKernel_16u32s SumsDiffBlocks4x4_16u32s<8>;
 
+namespace {
+
+// The checks of the four exports, then the kernel: the 16-bit forms have one
+// kernel that tests pDiff itself, the 8-bit forms one kernel per case.
+template <int kSize>
+ZVOPIX_INLINE StatusCode SumsDiff_16u32s(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pPred,
+                                         int32_t predStep, int32_t* pSums, int16_t* pDiff) {
+    if (!pSrc || !pPred || !pSums) return StatusNullPointer;
+    SumsDiffBlocks4x4_16u32s<kSize>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
+    return StatusOk;
+}
+
+template <int kSize>
+ZVOPIX_INLINE StatusCode SumsDiff_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred,
+                                        int32_t predStep, int16_t* pSums, int16_t* pDiff) {
+    if (!pSrc || !pPred || !pSums) return StatusNullPointer;
+    if (pDiff)
+        SumsDiffBlocks4x4WithDiff_8u16s<kSize>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
+    else
+        SumsDiffBlocks4x4_8u16s<kSize>(pSrc, srcStep, pPred, predStep, pSums);
+    return StatusOk;
+}
+
+}  // namespace
 }  // namespace zvopix
 
 using namespace zvopix;
@@ -158,37 +183,23 @@ using namespace zvopix;
 ZVOPIX_EXPORT StatusCode zvoiSumsDiff16x16Blocks4x4_16u32s_C1R(const uint16_t* pSrc, int32_t srcStep,
                                                                const uint16_t* pPred, int32_t predStep,
                                                                int32_t* pSums, int16_t* pDiff) {
-    if (!pSrc || !pPred || !pSums) return StatusNullPointer;
-    SumsDiff16x16Blocks4x4_16u32s(pSrc, srcStep, pPred, predStep, pSums, pDiff);
-    return StatusOk;
+    return SumsDiff_16u32s<16>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiSumsDiff8x8Blocks4x4_16u32s_C1R(const uint16_t* pSrc, int32_t srcStep,
                                                              const uint16_t* pPred, int32_t predStep,
                                                              int32_t* pSums, int16_t* pDiff) {
-    if (!pSrc || !pPred || !pSums) return StatusNullPointer;
-    SumsDiff8x8Blocks4x4_16u32s(pSrc, srcStep, pPred, predStep, pSums, pDiff);
-    return StatusOk;
+    return SumsDiff_16u32s<8>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiSumsDiff16x16Blocks4x4_8u16s_C1(const uint8_t* pSrc, int32_t srcStep,
                                                              const uint8_t* pPred, int32_t predStep,
                                                              int16_t* pSums, int16_t* pDiff) {
-    if (!pSrc || !pPred || !pSums) return StatusNullPointer;
-    if (pDiff)
-        SumsDiff16x16Blocks4x4WithDiff_8u16s(pSrc, srcStep, pPred, predStep, pSums, pDiff);
-    else
-        SumsDiff16x16Blocks4x4_8u16s(pSrc, srcStep, pPred, predStep, pSums);
-    return StatusOk;
+    return SumsDiff_8u16s<16>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiSumsDiff8x8Blocks4x4_8u16s_C1(const uint8_t* pSrc, int32_t srcStep,
                                                            const uint8_t* pPred, int32_t predStep,
                                                            int16_t* pSums, int16_t* pDiff) {
-    if (!pSrc || !pPred || !pSums) return StatusNullPointer;
-    if (pDiff)
-        SumsDiff8x8Blocks4x4WithDiff_8u16s(pSrc, srcStep, pPred, predStep, pSums, pDiff);
-    else
-        SumsDiff8x8Blocks4x4_8u16s(pSrc, srcStep, pPred, predStep, pSums);
-    return StatusOk;
+    return SumsDiff_8u16s<8>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
 }

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/plane.h"
@@ -31,25 +32,47 @@ TEST(VarSum8x8, SecondNamesAreTheSameEntryPoint) {
     EXPECT_NE(Address(sum8), Address(sum16));
 }
 
-TEST(VarSum8x8, EightBitMatchesModelUnderBothNames) {
+// Single-block statistics of 8-bit samples, each name against its model; the
+// forms with one result leave the second output pointer unused.
+using SingleBlockFn = StatusCode (*)(const uint8_t*, int32_t, int32_t*, int32_t*);
+using SingleBlockRef = void (*)(const uint8_t*, int32_t, int32_t*, int32_t*);
+const struct SingleBlockForm {
+    const char* name;
+    int32_t size;
+    SingleBlockFn fn;
+    SingleBlockRef ref;
+} kSingleBlockForms[] = {
+    {"VarSum 8x8", 8, zvoiVarSum8x8_8u32s_C1R, RefVarSum8x8_8u},
+    {"VarMean 8x8", 8, zvoiVarMean8x8_8u32s_C1R, RefVarSum8x8_8u},
+    {"Variance 16x16", 16,
+     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { return zvoiVariance16x16_8u32s(s, p, r); },
+     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { RefVariance16x16(s, p, r); }},
+    {"MeanAbsDev 16x16", 16,
+     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { return zvoiMeanAbsDev16x16_8u32s_C1R(s, p, r); },
+     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { RefMeanAbsDev(16, s, p, r); }},
+    {"MeanAbsDev 8x8", 8,
+     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { return zvoiMeanAbsDev8x8_8u32s_C1R(s, p, r); },
+     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { RefMeanAbsDev(8, s, p, r); }},
+};
+
+TEST(BlockStats, EightBitSingleBlockFormsMatchModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (VarSum8uExport fn : {zvoiVarSum8x8_8u32s_C1R, zvoiVarMean8x8_8u32s_C1R})
-        for (const Layout& l : StandardLayouts())
-            for (int pattern = 0; pattern < kSamplePatterns; ++pattern) {
-                SCOPED_TRACE(testing::Message() << "pitch sign " << l.pitchSign << " misalign " << l.misalign
-                                                << " pattern " << pattern);
-                Plane<uint8_t> src = MakePlane<uint8_t>(l, 8, 8);
-                FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-                Plane<int32_t> var(1, 1, 0, l.edge), sum(1, 1, 0, l.edge);
-                int32_t expectedVar, expectedSum;
-                RefVarSum8x8_8u(src.base(), src.pitch(), &expectedVar, &expectedSum);
-                ASSERT_EQ(fn(src.base(), src.pitch(), var.base(), sum.base()), StatusOk);
-                EXPECT_EQ(var.at(0, 0), expectedVar);
-                EXPECT_EQ(sum.at(0, 0), expectedSum);
-                EXPECT_TRUE(var.GuardsIntact());
-                EXPECT_TRUE(sum.GuardsIntact());
-            }
+    for (const SingleBlockForm& form : kSingleBlockForms)
+        ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+            SCOPED_TRACE(std::string(form.name) + " " + where);
+            Plane<uint8_t> src = MakePlane<uint8_t>(l, form.size, form.size);
+            FillPattern<uint8_t>(src, rng, pattern, 0, 255);
+            Plane<int32_t> first(1, 1, 0, l.edge), second(1, 1, 0, l.edge);
+            first.at(0, 0) = second.at(0, 0) = kSentinel;
+            int32_t expected[2] = {kSentinel, kSentinel};
+            form.ref(src.base(), src.pitch(), &expected[0], &expected[1]);
+            ASSERT_EQ(form.fn(src.base(), src.pitch(), first.base(), second.base()), StatusOk);
+            EXPECT_EQ(first.at(0, 0), expected[0]);
+            EXPECT_EQ(second.at(0, 0), expected[1]);
+            EXPECT_TRUE(first.GuardsIntact());
+            EXPECT_TRUE(second.GuardsIntact());
+        });
 }
 
 // The whole signed 16-bit range, extremes included: the sums are exact and the
@@ -58,23 +81,22 @@ TEST(VarSum8x8, SixteenBitMatchesModelUnderBothNames) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
     for (VarSum16sExport fn : {zvoiVarSum8x8_16s32s_C1R, zvoiVarMean8x8_16s32s_C1R})
-        for (const Layout& l : StandardLayouts())
-            for (int pattern = 0; pattern < kSamplePatterns; ++pattern)
-                for (int range : {4096, 32768}) {
-                    SCOPED_TRACE(testing::Message() << "pitch sign " << l.pitchSign << " misalign " << l.misalign
-                                                    << " pattern " << pattern << " range " << range);
-                    Plane<int16_t> src = MakePlane<int16_t>(l, 8, 8);
-                    FillPattern<int16_t>(src, rng, pattern, -range, range - 1);
-                    Plane<int32_t> var(1, 1, 0, l.edge), sum(1, 1, 0, l.edge);
-                    int32_t expectedVar, expectedSum;
-                    RefVarSum8x8_16s(src.base(), src.pitch(), &expectedVar, &expectedSum);
-                    ASSERT_EQ(fn(src.base(), src.pitch(), var.base(), sum.base()), StatusOk);
-                    EXPECT_EQ(var.at(0, 0), expectedVar);
-                    EXPECT_EQ(sum.at(0, 0), expectedSum);
-                    EXPECT_GE(var.at(0, 0), 0);
-                    EXPECT_TRUE(var.GuardsIntact());
-                    EXPECT_TRUE(sum.GuardsIntact());
-                }
+        ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+            for (int range : {4096, 32768}) {
+                SCOPED_TRACE(where + " range " + std::to_string(range));
+                Plane<int16_t> src = MakePlane<int16_t>(l, 8, 8);
+                FillPattern<int16_t>(src, rng, pattern, -range, range - 1);
+                Plane<int32_t> var(1, 1, 0, l.edge), sum(1, 1, 0, l.edge);
+                int32_t expectedVar, expectedSum;
+                RefVarSum8x8_16s(src.base(), src.pitch(), &expectedVar, &expectedSum);
+                ASSERT_EQ(fn(src.base(), src.pitch(), var.base(), sum.base()), StatusOk);
+                EXPECT_EQ(var.at(0, 0), expectedVar);
+                EXPECT_EQ(sum.at(0, 0), expectedSum);
+                EXPECT_GE(var.at(0, 0), 0);
+                EXPECT_TRUE(var.GuardsIntact());
+                EXPECT_TRUE(sum.GuardsIntact());
+            }
+        });
 }
 
 TEST(VarSum8x8, KnownAnswers) {
@@ -132,24 +154,6 @@ TEST(VarSum8x8, KnownAnswers) {
     }
 }
 
-TEST(Variance16x16, MatchesModel) {
-    Rng rng;
-    SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (const Layout& l : StandardLayouts())
-        for (int pattern = 0; pattern < kSamplePatterns; ++pattern) {
-            SCOPED_TRACE(testing::Message() << "pitch sign " << l.pitchSign << " misalign " << l.misalign
-                                            << " pattern " << pattern);
-            Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
-            FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-            Plane<int32_t> var(1, 1, 0, l.edge);
-            int32_t expected;
-            RefVariance16x16(src.base(), src.pitch(), &expected);
-            ASSERT_EQ(zvoiVariance16x16_8u32s(src.base(), src.pitch(), var.base()), StatusOk);
-            EXPECT_EQ(var.at(0, 0), expected);
-            EXPECT_TRUE(var.GuardsIntact());
-        }
-}
-
 TEST(Variance16x16, KnownAnswers) {
     std::vector<uint8_t> full(256, 255), checker255(256), checker2(256);
     for (int i = 0; i < 256; ++i) {
@@ -165,33 +169,9 @@ TEST(Variance16x16, KnownAnswers) {
     EXPECT_EQ(var, 256);
 }
 
-TEST(MeanAbsDev, MatchesModel) {
-    Rng rng;
-    SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    using Export = StatusCode (*)(const uint8_t*, int32_t, int32_t*);
-    const struct {
-        Export fn;
-        int32_t size;
-    } forms[] = {{zvoiMeanAbsDev16x16_8u32s_C1R, 16}, {zvoiMeanAbsDev8x8_8u32s_C1R, 8}};
-    for (const auto& form : forms)
-        for (const Layout& l : StandardLayouts())
-            for (int pattern = 0; pattern < kSamplePatterns; ++pattern) {
-                SCOPED_TRACE(testing::Message() << "size " << form.size << " pitch sign " << l.pitchSign
-                                                << " misalign " << l.misalign << " pattern " << pattern);
-                Plane<uint8_t> src = MakePlane<uint8_t>(l, form.size, form.size);
-                FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-                Plane<int32_t> out(1, 1, 0, l.edge);
-                int32_t expected;
-                RefMeanAbsDev(form.size, src.base(), src.pitch(), &expected);
-                ASSERT_EQ(form.fn(src.base(), src.pitch(), out.base()), StatusOk);
-                EXPECT_EQ(out.at(0, 0), expected);
-                EXPECT_TRUE(out.GuardsIntact());
-            }
-}
-
 TEST(MeanAbsDev, RoundedMeanKnownAnswers) {
     std::vector<uint8_t> one96(64, 0), half255(256, 0);
-    one96[10] = 96;  // mean 1.5 rounds up to 2: 63 * 2 + 94
+    one96[10] = 96;                                      // mean 1.5 rounds up to 2: 63 * 2 + 94
     for (int i = 0; i < 128; ++i) half255[2 * i] = 255;  // mean 127.5 rounds up to 128
     int32_t r = -1;
     ASSERT_EQ(zvoiMeanAbsDev8x8_8u32s_C1R(one96.data(), 8, &r), StatusOk);
@@ -226,37 +206,35 @@ TEST(VarMeanDiff, MatchesModel) {
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
     for (const VarMeanDiffForm& form : kVarMeanDiffForms)
         for (int32_t code : kPositions)
-            for (const Layout& l : StandardLayouts())
-                for (int pattern = 0; pattern < kSamplePatterns; ++pattern)
-                    for (bool trueSums : {true, false}) {
-                        SCOPED_TRACE(testing::Message() << form.name << " code " << code << " pitch sign "
-                                                        << l.pitchSign << " misalign " << l.misalign << " pattern "
-                                                        << pattern << " true sums " << trueSums);
-                        const int32_t blocks = form.height / 4;
-                        Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, form.height);
-                        Plane<uint8_t> ref = MakePlane<uint8_t>(l, 16 + ((code & 8) ? 1 : 0),
-                                                                form.height + ((code & 4) ? 1 : 0));
-                        FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-                        FillPattern<uint8_t>(ref, rng, pattern == 1 ? 2 : pattern == 2 ? 1 : pattern, 0, 255);
-                        std::vector<int32_t> sums = BlockSums(src);
-                        if (!trueSums)
-                            for (auto& s : sums) s = static_cast<int32_t>(rng.Next());
-                        Plane<int32_t> srcSum(blocks, 1, 0, l.edge), var(blocks, 1, 0, l.edge),
-                            mean(blocks, 1, 0, l.edge);
-                        for (int32_t k = 0; k < blocks; ++k) srcSum.at(k, 0) = sums[static_cast<size_t>(k)];
-                        std::vector<int32_t> expectedVar(static_cast<size_t>(blocks)),
-                            expectedMean(static_cast<size_t>(blocks));
-                        RefVarMeanDiff(form.height, code, src.base(), src.pitch(), ref.base(), ref.pitch(),
-                                       sums.data(), expectedVar.data(), expectedMean.data());
-                        ASSERT_EQ(form.fn(src.base(), src.pitch(), ref.base(), ref.pitch(), srcSum.base(),
-                                          var.base(), mean.base(), code),
-                                  StatusOk);
-                        EXPECT_EQ(var.Samples(), expectedVar);
-                        EXPECT_EQ(mean.Samples(), expectedMean);
-                        EXPECT_EQ(srcSum.Samples(), sums);
-                        EXPECT_TRUE(var.GuardsIntact());
-                        EXPECT_TRUE(mean.GuardsIntact());
-                    }
+            ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+                for (bool trueSums : {true, false}) {
+                    SCOPED_TRACE(std::string(form.name) + " code " + std::to_string(code) + " " + where +
+                                 (trueSums ? " true sums" : " arbitrary sums"));
+                    const int32_t blocks = form.height / 4;
+                    Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, form.height);
+                    Plane<uint8_t> ref =
+                        MakePlane<uint8_t>(l, 16 + ((code & 8) ? 1 : 0), form.height + ((code & 4) ? 1 : 0));
+                    FillPattern<uint8_t>(src, rng, pattern, 0, 255);
+                    FillPattern<uint8_t>(ref, rng, OppositePattern(pattern), 0, 255);
+                    std::vector<int32_t> sums = BlockSums(src);
+                    if (!trueSums)
+                        for (auto& s : sums) s = static_cast<int32_t>(rng.Next());
+                    Plane<int32_t> srcSum(blocks, 1, 0, l.edge), var(blocks, 1, 0, l.edge), mean(blocks, 1, 0, l.edge);
+                    for (int32_t k = 0; k < blocks; ++k) srcSum.at(k, 0) = sums[static_cast<size_t>(k)];
+                    std::vector<int32_t> expectedVar(static_cast<size_t>(blocks)),
+                        expectedMean(static_cast<size_t>(blocks));
+                    RefVarMeanDiff(form.height, code, src.base(), src.pitch(), ref.base(), ref.pitch(), sums.data(),
+                                   expectedVar.data(), expectedMean.data());
+                    ASSERT_EQ(form.fn(src.base(), src.pitch(), ref.base(), ref.pitch(), srcSum.base(), var.base(),
+                                      mean.base(), code),
+                              StatusOk);
+                    EXPECT_EQ(var.Samples(), expectedVar);
+                    EXPECT_EQ(mean.Samples(), expectedMean);
+                    EXPECT_EQ(srcSum.Samples(), sums);
+                    EXPECT_TRUE(var.GuardsIntact());
+                    EXPECT_TRUE(mean.GuardsIntact());
+                }
+            });
 }
 
 // The sums are read a row of blocks at a time before that row's outputs are

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/block_stats.h"
@@ -23,23 +24,21 @@ TEST(SqrDiff16x16, MatchesModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
     for (int32_t code : kPositions)
-        for (const Layout& l : StandardLayouts())
-            for (int pattern = 0; pattern < kSamplePatterns; ++pattern) {
-                SCOPED_TRACE(testing::Message() << "code " << code << " pitch sign " << l.pitchSign << " misalign "
-                                                << l.misalign << " pattern " << pattern);
-                Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
-                Plane<uint8_t> ref = MakePlane<uint8_t>(l, RefWidth(code), RefHeight(code));
-                FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-                FillPattern<uint8_t>(ref, rng, pattern == 1 ? 2 : pattern == 2 ? 1 : pattern, 0, 255);
-                Plane<int32_t> out(1, 1, 0, l.edge);
-                out.at(0, 0) = kSentinel;
-                int32_t expected;
-                RefSqrDiff16x16(src.base(), src.pitch(), ref.base(), ref.pitch(), code, &expected);
-                ASSERT_EQ(zvoiSqrDiff16x16_8u32s(src.base(), src.pitch(), ref.base(), ref.pitch(), code, out.base()),
-                          StatusOk);
-                EXPECT_EQ(out.at(0, 0), expected);
-                EXPECT_TRUE(out.GuardsIntact());
-            }
+        ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+            SCOPED_TRACE("code " + std::to_string(code) + " " + where);
+            Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
+            Plane<uint8_t> ref = MakePlane<uint8_t>(l, RefWidth(code), RefHeight(code));
+            FillPattern<uint8_t>(src, rng, pattern, 0, 255);
+            FillPattern<uint8_t>(ref, rng, OppositePattern(pattern), 0, 255);
+            Plane<int32_t> out(1, 1, 0, l.edge);
+            out.at(0, 0) = kSentinel;
+            int32_t expected;
+            RefSqrDiff16x16(src.base(), src.pitch(), ref.base(), ref.pitch(), code, &expected);
+            ASSERT_EQ(zvoiSqrDiff16x16_8u32s(src.base(), src.pitch(), ref.base(), ref.pitch(), code, out.base()),
+                      StatusOk);
+            EXPECT_EQ(out.at(0, 0), expected);
+            EXPECT_TRUE(out.GuardsIntact());
+        });
 }
 
 // All sixteen pairs of positions, and codes with bits beside bits 2-3 set.
@@ -106,26 +105,24 @@ TEST(SqrDiff16x16, KnownAnswers) {
 TEST(SubSad8x8, MatchesModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (const Layout& l : StandardLayouts())
-        for (int pattern = 0; pattern < kSamplePatterns; ++pattern) {
-            SCOPED_TRACE(testing::Message() << "pitch sign " << l.pitchSign << " misalign " << l.misalign
-                                            << " pattern " << pattern);
-            Plane<uint8_t> a = MakePlane<uint8_t>(l, 8, 8), b = MakePlane<uint8_t>(l, 8, 8);
-            FillPattern<uint8_t>(a, rng, pattern, 0, 255);
-            FillPattern<uint8_t>(b, rng, pattern == 1 ? 2 : pattern == 2 ? 1 : pattern, 0, 255);
-            Plane<int16_t> dst = MakePlane<int16_t>(l, 8, 8);
-            std::vector<int16_t> expected(64);
-            int32_t expectedSad;
-            RefSubSad8x8(a.base(), a.pitch(), b.base(), b.pitch(), expected.data(), 16, &expectedSad);
-            Plane<int32_t> sad(1, 1, 0, l.edge);
-            ASSERT_EQ(zvoiSubSAD8x8_8u16s_C1R(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch(),
-                                              sad.base()),
-                      StatusOk);
-            EXPECT_EQ(dst.Samples(), expected);
-            EXPECT_EQ(sad.at(0, 0), expectedSad);
-            EXPECT_TRUE(dst.GuardsIntact());
-            EXPECT_TRUE(sad.GuardsIntact());
-        }
+    ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+        SCOPED_TRACE(where);
+        Plane<uint8_t> a = MakePlane<uint8_t>(l, 8, 8), b = MakePlane<uint8_t>(l, 8, 8);
+        FillPattern<uint8_t>(a, rng, pattern, 0, 255);
+        FillPattern<uint8_t>(b, rng, OppositePattern(pattern), 0, 255);
+        Plane<int16_t> dst = MakePlane<int16_t>(l, 8, 8);
+        std::vector<int16_t> expected(64);
+        int32_t expectedSad;
+        RefSubSad8x8(a.base(), a.pitch(), b.base(), b.pitch(), expected.data(), 16, &expectedSad);
+        Plane<int32_t> sad(1, 1, 0, l.edge);
+        ASSERT_EQ(
+            zvoiSubSAD8x8_8u16s_C1R(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch(), sad.base()),
+            StatusOk);
+        EXPECT_EQ(dst.Samples(), expected);
+        EXPECT_EQ(sad.at(0, 0), expectedSad);
+        EXPECT_TRUE(dst.GuardsIntact());
+        EXPECT_TRUE(sad.GuardsIntact());
+    });
 }
 
 TEST(SubSad8x8, ExtremesKnownAnswer) {
@@ -204,9 +201,9 @@ TEST(SqrDiffSubSad, ArgumentChecks) {
         int16_t dst[64];
         for (auto& v : dst) v = 0x1234;
         int32_t sad = kSentinel;
-        EXPECT_EQ(zvoiSubSAD8x8_8u16s_C1R(t.src1, 8, t.src2, 8, t.nullDst ? nullptr : dst, 16,
-                                          t.nullSad ? nullptr : &sad),
-                  StatusNullPointer);
+        EXPECT_EQ(
+            zvoiSubSAD8x8_8u16s_C1R(t.src1, 8, t.src2, 8, t.nullDst ? nullptr : dst, 16, t.nullSad ? nullptr : &sad),
+            StatusNullPointer);
         EXPECT_EQ(std::vector<int16_t>(dst, dst + 64), std::vector<int16_t>(64, 0x1234));
         EXPECT_EQ(sad, kSentinel);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/plane.h"
@@ -46,32 +47,31 @@ void CheckAgainstModel(const SumsDiffForm<Sample, Sum>& form, int64_t maxSample)
     Rng rng;
     SCOPED_TRACE(testing::Message() << form.name << ", seed " << kDefaultSeed);
     const int32_t n = form.size, blocks = n * n / 16;
-    for (const Layout& l : StandardLayouts())
-        for (int pattern = 0; pattern < kSamplePatterns; ++pattern)
-            for (bool withDiff : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "pitch sign " << l.pitchSign << " misalign " << l.misalign
-                                                << " pattern " << pattern << " diff " << withDiff);
-                Plane<Sample> src = MakePlane<Sample>(l, n, n), pred = MakePlane<Sample>(l, n, n);
-                FillPattern<Sample>(src, rng, pattern, 0, maxSample);
-                FillPattern<Sample>(pred, rng, pattern == 1 ? 2 : pattern == 2 ? 1 : pattern, 0, maxSample);
-                const bool odd = sizeof(Sample) == 2 && rng.Bit();
-                const int32_t srcPitch = odd ? (src.pitch() | 1) : src.pitch();
-                const int32_t predPitch = odd ? (pred.pitch() | 1) : pred.pitch();
-                Plane<Sum> sums(blocks, 1, 0, l.edge);
-                Plane<int16_t> diff(n * n, 1, 0, l.edge);
-                std::vector<Sum> expectedSums(static_cast<size_t>(blocks));
-                std::vector<int16_t> expectedDiff(static_cast<size_t>(n * n));
-                RefSumsDiff(n, src.base(), src.pitch(), pred.base(), pred.pitch(), expectedSums.data(),
-                            expectedDiff.data());
-                diff.FillValue(0x4321);
-                ASSERT_EQ(form.fn(src.base(), srcPitch, pred.base(), predPitch, sums.base(),
-                                  withDiff ? diff.base() : nullptr),
-                          StatusOk);
-                EXPECT_EQ(sums.Samples(), expectedSums);
-                EXPECT_EQ(diff.Samples(), withDiff ? expectedDiff : std::vector<int16_t>(n * n, 0x4321));
-                EXPECT_TRUE(sums.GuardsIntact());
-                EXPECT_TRUE(diff.GuardsIntact());
-            }
+    ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+        for (bool withDiff : {false, true}) {
+            SCOPED_TRACE(where + (withDiff ? " with differences" : " sums only"));
+            Plane<Sample> src = MakePlane<Sample>(l, n, n), pred = MakePlane<Sample>(l, n, n);
+            FillPattern<Sample>(src, rng, pattern, 0, maxSample);
+            FillPattern<Sample>(pred, rng, OppositePattern(pattern), 0, maxSample);
+            const bool odd = sizeof(Sample) == 2 && rng.Bit();
+            const int32_t srcPitch = odd ? (src.pitch() | 1) : src.pitch();
+            const int32_t predPitch = odd ? (pred.pitch() | 1) : pred.pitch();
+            Plane<Sum> sums(blocks, 1, 0, l.edge);
+            Plane<int16_t> diff(n * n, 1, 0, l.edge);
+            std::vector<Sum> expectedSums(static_cast<size_t>(blocks));
+            std::vector<int16_t> expectedDiff(static_cast<size_t>(n * n));
+            RefSumsDiff(n, src.base(), src.pitch(), pred.base(), pred.pitch(), expectedSums.data(),
+                        expectedDiff.data());
+            diff.FillValue(0x4321);
+            ASSERT_EQ(
+                form.fn(src.base(), srcPitch, pred.base(), predPitch, sums.base(), withDiff ? diff.base() : nullptr),
+                StatusOk);
+            EXPECT_EQ(sums.Samples(), expectedSums);
+            EXPECT_EQ(diff.Samples(), withDiff ? expectedDiff : std::vector<int16_t>(n * n, 0x4321));
+            EXPECT_TRUE(sums.GuardsIntact());
+            EXPECT_TRUE(diff.GuardsIntact());
+        }
+    });
 }
 
 TEST(SumsDiff, EightBitFormsMatchModel) {
@@ -88,8 +88,8 @@ TEST(SumsDiff, WrappedSixteenBitDifferences) {
         uint16_t src, pred;
         int16_t diff;
     };
-    const Case cases[] = {{65535, 0, -1},      {40000, 0, -25536},    {0, 65535, 1},        {32767, 0, 32767},
-                          {32768, 0, -32768},  {0, 32768, -32768},    {1234, 1234, 0}};
+    const Case cases[] = {{65535, 0, -1},     {40000, 0, -25536}, {0, 65535, 1},  {32767, 0, 32767},
+                          {32768, 0, -32768}, {0, 32768, -32768}, {1234, 1234, 0}};
     for (const auto& form : kForms16u)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << form.name << " " << c.src << " - " << c.pred);
@@ -130,8 +130,7 @@ TEST(SumsDiff, PlacementOfOneDifference) {
     std::vector<int32_t> sums16(16);
     ASSERT_EQ(zvoiSumsDiff16x16Blocks4x4_8u16s_C1(src8.data(), 16, pred8.data(), 16, sums8.data(), diff8.data()),
               StatusOk);
-    ASSERT_EQ(zvoiSumsDiff16x16Blocks4x4_16u32s_C1R(src16.data(), 32, pred16.data(), 32, sums16.data(),
-                                                    diff16.data()),
+    ASSERT_EQ(zvoiSumsDiff16x16Blocks4x4_16u32s_C1R(src16.data(), 32, pred16.data(), 32, sums16.data(), diff16.data()),
               StatusOk);
     std::vector<int16_t> expectedSums8(16, 0), expectedDiff(256, 0);
     std::vector<int32_t> expectedSums16(16, 0);
@@ -145,28 +144,22 @@ TEST(SumsDiff, PlacementOfOneDifference) {
 }
 
 // Steps of 0 read the first row of each operand N times (a 16-bit step of 1 acts as 0).
+template <class Sample, class Sum>
+void CheckZeroSteps(const SumsDiffForm<Sample, Sum>& form, int64_t maxSample, Rng& rng) {
+    SCOPED_TRACE(form.name);
+    Plane<Sample> src(form.size, 1), pred(form.size, 1);
+    src.Fill(rng, 0, maxSample);
+    pred.Fill(rng, 0, maxSample);
+    std::vector<Sum> sums(form.size * form.size / 16), expected(sums.size());
+    RefSumsDiff(form.size, src.base(), 0, pred.base(), 0, expected.data(), nullptr);
+    ASSERT_EQ(form.fn(src.base(), sizeof(Sample) == 2 ? 1 : 0, pred.base(), 0, sums.data(), nullptr), StatusOk);
+    EXPECT_EQ(sums, expected);
+}
+
 TEST(SumsDiff, ZeroStepsRepeatTheFirstRow) {
     Rng rng;
-    for (const auto& form : kForms8u) {
-        SCOPED_TRACE(form.name);
-        Plane<uint8_t> src(form.size, 1), pred(form.size, 1);
-        src.Fill(rng, 0, 255);
-        pred.Fill(rng, 0, 255);
-        std::vector<int16_t> sums(form.size * form.size / 16), expected(sums.size());
-        RefSumsDiff_8u16s(form.size, src.base(), 0, pred.base(), 0, expected.data(), nullptr);
-        ASSERT_EQ(form.fn(src.base(), 0, pred.base(), 0, sums.data(), nullptr), StatusOk);
-        EXPECT_EQ(sums, expected);
-    }
-    for (const auto& form : kForms16u) {
-        SCOPED_TRACE(form.name);
-        Plane<uint16_t> src(form.size, 1), pred(form.size, 1);
-        src.Fill(rng, 0, 65535);
-        pred.Fill(rng, 0, 65535);
-        std::vector<int32_t> sums(form.size * form.size / 16), expected(sums.size());
-        RefSumsDiff_16u32s(form.size, src.base(), 0, pred.base(), 0, expected.data(), nullptr);
-        ASSERT_EQ(form.fn(src.base(), 1, pred.base(), 0, sums.data(), nullptr), StatusOk);
-        EXPECT_EQ(sums, expected);
-    }
+    for (const auto& form : kForms8u) CheckZeroSteps(form, 255, rng);
+    for (const auto& form : kForms16u) CheckZeroSteps(form, 65535, rng);
 }
 
 template <class Sample, class Sum>
@@ -187,8 +180,7 @@ void CheckNullPointers(const SumsDiffForm<Sample, Sum>& form) {
         SCOPED_TRACE(c.name);
         std::vector<Sum> sums(16, 77);
         std::vector<int16_t> diff(256, 77);
-        EXPECT_EQ(form.fn(c.src, 32, c.pred, 32, c.nullSums ? nullptr : sums.data(), diff.data()),
-                  StatusNullPointer);
+        EXPECT_EQ(form.fn(c.src, 32, c.pred, 32, c.nullSums ? nullptr : sums.data(), diff.data()), StatusNullPointer);
         EXPECT_EQ(sums, std::vector<Sum>(16, 77));
         EXPECT_EQ(diff, std::vector<int16_t>(256, 77));
     }

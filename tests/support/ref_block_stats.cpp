@@ -95,39 +95,40 @@ void RefSumsDiff_16u32s(int32_t size, const uint16_t* src, int32_t srcPitch, con
     }
 }
 
-void RefVarSum8x8_8u(const uint8_t* src, int32_t pitch, int32_t* var, int32_t* sum) {
-    int32_t s = 0, q = 0;
-    for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 0; x < 8; ++x) {
-            const int32_t v = At(src, pitch, x, y);
-            s += v;
-            q += v * v;
-        }
-    *sum = s;
-    *var = (q - (s >> 3) * (s >> 3)) >> 6;
-}
+namespace {
 
-void RefVarSum8x8_16s(const int16_t* src, int32_t pitch, int32_t* var, int32_t* sum) {
-    int64_t s = 0, q = 0;
-    for (int32_t y = 0; y < 8; ++y)
-        for (int32_t x = 0; x < 8; ++x) {
+// Exact sum and sum of squares of a size x size block.
+template <class T>
+void SumAndSquares(const T* src, int32_t pitch, int32_t size, int64_t& s, int64_t& q) {
+    s = q = 0;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
             const int64_t v = AtWord(src, pitch, x, y);
             s += v;
             q += v * v;
         }
+}
+
+}  // namespace
+
+void RefVarSum8x8_8u(const uint8_t* src, int32_t pitch, int32_t* var, int32_t* sum) {
+    int64_t s, q;
+    SumAndSquares(src, pitch, 8, s, q);
+    *sum = static_cast<int32_t>(s);
+    *var = static_cast<int32_t>((q - (s >> 3) * (s >> 3)) >> 6);
+}
+
+void RefVarSum8x8_16s(const int16_t* src, int32_t pitch, int32_t* var, int32_t* sum) {
+    int64_t s, q;
+    SumAndSquares(src, pitch, 8, s, q);
     const int64_t m = (s < 0 ? -s : s) >> 6;
     *sum = static_cast<int32_t>(s);
     *var = static_cast<int32_t>((q >> 6) - m * m);
 }
 
 void RefVariance16x16(const uint8_t* src, int32_t pitch, int32_t* var) {
-    int64_t s = 0, q = 0;
-    for (int32_t y = 0; y < 16; ++y)
-        for (int32_t x = 0; x < 16; ++x) {
-            const int64_t v = At(src, pitch, x, y);
-            s += v;
-            q += v * v;
-        }
+    int64_t s, q;
+    SumAndSquares(src, pitch, 16, s, q);
     *var = static_cast<int32_t>(q - s * s / 256);
 }
 

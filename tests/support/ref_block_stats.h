@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <string>
+
 #include "tests/support/plane.h"
 #include "tests/support/rng.h"
 
@@ -62,6 +64,19 @@ inline void FillPattern(Plane<T>& plane, Rng& rng, int pattern, int64_t lo, int6
             for (int y = 0; y < plane.height(); ++y)
                 for (int x = 0; x < plane.width(); ++x) plane.at(x, y) = static_cast<T>(rng.Bit() ? hi : lo);
     }
+}
+
+// The pattern of a second operand that meets each extreme with the other one.
+inline int OppositePattern(int pattern) { return pattern == 1 ? 2 : pattern == 2 ? 1 : pattern; }
+
+// Runs f(layout, pattern, description) over the standard layouts and sample patterns.
+template <class F>
+inline void ForEachLayoutAndPattern(F&& f) {
+    for (const Layout& l : StandardLayouts())
+        for (int pattern = 0; pattern < kSamplePatterns; ++pattern)
+            f(l, pattern,
+              "pitch sign " + std::to_string(l.pitchSign) + " misalign " + std::to_string(l.misalign) +
+                  " pattern " + std::to_string(pattern));
 }
 
 }  // namespace zvopix::test
