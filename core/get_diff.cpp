@@ -154,19 +154,21 @@ ZVOPIX_INLINE void DiffRows(const uint8_t* ref, int32_t refPitch, const uint8_t*
 
 // One reference. The aligned path is taken when every operand accessed in whole
 // 16-byte units allows it: the current block (16 wide), the difference block
-// and, when written, the prediction block.
+// and, when written, the prediction block. 4-wide rows have no such accesses.
 template <int W, int H, int32_t Code, bool WithPred>
 void DiffBlock(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t curPitch, int16_t* diff,
                int32_t diffPitch, int16_t* pred, int32_t predPitch, int32_t rounding) {
-    uint32_t bits = W == 4 ? 1u : AlignmentBits(diff, diffPitch);
-    if constexpr (W == 16) bits |= AlignmentBits(cur, curPitch);
-    if constexpr (WithPred) bits |= AlignmentBits(pred, predPitch);
-    if (bits == 0)
-        DiffRows<true, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch,
-                                             rounding);
-    else
-        DiffRows<false, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch,
-                                              rounding);
+    if constexpr (W != 4) {
+        uint32_t bits = AlignmentBits(diff, diffPitch);
+        if constexpr (W == 16) bits |= AlignmentBits(cur, curPitch);
+        if constexpr (WithPred) bits |= AlignmentBits(pred, predPitch);
+        if (bits == 0) {
+            DiffRows<true, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch,
+                                                 rounding);
+            return;
+        }
+    }
+    DiffRows<false, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch, rounding);
 }
 
 template <bool Aligned, int W, int H, int32_t Code1, int32_t Code2>
@@ -287,8 +289,6 @@ ZVOPIX_INLINE StatusCode GetDiffTwoRef(const DiffKernelBiTable& kernels, const u
     return StatusOk;
 }
 
-}  // namespace
-
 constexpr DiffKernelTable GetDiffKernels16x16 =
     OneRefTable(DiffBlock16x16_8u16s, DiffBlock16x16WithPred_8u16s, DiffBlock16x16V_8u16s,
                 DiffBlock16x16VWithPred_8u16s, DiffBlock16x16H_8u16s, DiffBlock16x16HWithPred_8u16s,
@@ -319,6 +319,30 @@ constexpr DiffKernelBiTable GetDiffBKernels16x8 = TwoRefTable<16, 8>();
 constexpr DiffKernelBiTable GetDiffBKernels8x16 = TwoRefTable<8, 16>();
 constexpr DiffKernelBiTable GetDiffBKernels8x8 = TwoRefTable<8, 8>();
 constexpr DiffKernelBiTable GetDiffBKernels8x4 = TwoRefTable<8, 4>();
+
+}  // namespace
+
+const DiffKernelTable* GetDiffKernels(int32_t width, int32_t height) {
+    if (width == 16) return height == 16 ? &GetDiffKernels16x16 : height == 8 ? &GetDiffKernels16x8 : nullptr;
+    if (width == 8) {
+        return height == 16 ? &GetDiffKernels8x16
+               : height == 8 ? &GetDiffKernels8x8
+               : height == 4 ? &GetDiffKernels8x4
+                             : nullptr;
+    }
+    return width == 4 && height == 4 ? &GetDiffKernels4x4 : nullptr;
+}
+
+const DiffKernelBiTable* GetDiffBKernels(int32_t width, int32_t height) {
+    if (width == 16) return height == 16 ? &GetDiffBKernels16x16 : height == 8 ? &GetDiffBKernels16x8 : nullptr;
+    if (width == 8) {
+        return height == 16 ? &GetDiffBKernels8x16
+               : height == 8 ? &GetDiffBKernels8x8
+               : height == 4 ? &GetDiffBKernels8x4
+                             : nullptr;
+    }
+    return nullptr;
+}
 
 }  // namespace zvopix
 

@@ -24,23 +24,17 @@ using DiffKernelBi_8u16s = void (*)(const uint8_t* ref1, int32_t ref1Pitch, cons
 using DiffKernelTable = std::array<DiffKernel_8u16s, 16>;
 using DiffKernelBiTable = std::array<DiffKernelBi_8u16s, 16>;
 
-// One-reference tables, slot (halfCode & 12) + (prediction wanted ? 1 : 0); the
-// slots 2, 3 (6, 7, ...) of each group repeat the group's kernel without
-// prediction output.
-extern const DiffKernelTable GetDiffKernels16x16;
-extern const DiffKernelTable GetDiffKernels16x8;
-extern const DiffKernelTable GetDiffKernels8x16;
-extern const DiffKernelTable GetDiffKernels8x8;
-extern const DiffKernelTable GetDiffKernels8x4;
-extern const DiffKernelTable GetDiffKernels4x4;
+// The kernel tables of the exports, for the tests and benchmarks; null for a
+// size without such a table.
+//
+// One reference (16x16, 16x8, 8x16, 8x8, 8x4, 4x4): slot (halfCode & 12) +
+// (prediction wanted ? 1 : 0); the slots 2 and 3 of each position's group
+// repeat its kernel without prediction output.
+const DiffKernelTable* GetDiffKernels(int32_t width, int32_t height);
 
-// Two-reference tables, slot ((code1 & 12) >> 2) + (code2 & 12): four slots per
-// position of the second reference, the first reference's position running
-// full, vertical, horizontal, both within each group.
-extern const DiffKernelBiTable GetDiffBKernels16x16;
-extern const DiffKernelBiTable GetDiffBKernels16x8;
-extern const DiffKernelBiTable GetDiffBKernels8x16;
-extern const DiffKernelBiTable GetDiffBKernels8x8;
-extern const DiffKernelBiTable GetDiffBKernels8x4;
+// Two references (16x16, 16x8, 8x16, 8x8, 8x4): slot ((code1 & 12) >> 2) +
+// (code2 & 12), four slots per position of the second reference with the first
+// reference's position running full, vertical, horizontal, both.
+const DiffKernelBiTable* GetDiffBKernels(int32_t width, int32_t height);
 
 }  // namespace zvopix

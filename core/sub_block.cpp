@@ -14,7 +14,7 @@ ZVOPIX_INLINE __m128i LoadLanes(const T* p, int part) {
     if constexpr (sizeof(T) == 1) {
         if constexpr (W == 4) return simd::WidenLo8(simd::Load4(p));
         else if constexpr (W == 8) return simd::WidenLo8(simd::Load8(p));
-        else return simd::WidenLo8(simd::Load8(p + 8 * part));
+        else return part == 0 ? simd::WidenLo8(simd::Load16(p)) : simd::WidenHi8(simd::Load16(p));
     } else {
         if constexpr (W == 4) return simd::Load8(p);
         else if constexpr (Aligned) return simd::Load16Aligned(p + 8 * part);
@@ -47,14 +47,20 @@ ZVOPIX_INLINE uint32_t AlignmentBits(const void* p, int32_t pitch) {
 
 // d(x, y) = s1(x, y) - s2(x, y) over a W x H block. The aligned path is taken
 // when the destination allows aligned 16-byte stores and, for 16-bit samples
-// (read in whole 16-byte rows), both sources allow aligned loads.
+// (read in whole 16-byte rows), both sources allow aligned loads; 4-wide rows
+// have no 16-byte accesses.
 template <class T, int W, int H>
 void SubBlock(const T* src1, int32_t src1Pitch, const T* src2, int32_t src2Pitch, int16_t* dst,
               int32_t dstPitch) {
-    uint32_t bits = W == 4 ? 1u : AlignmentBits(dst, dstPitch);
-    if constexpr (sizeof(T) == 2) bits |= AlignmentBits(src1, src1Pitch) | AlignmentBits(src2, src2Pitch);
-    if (bits == 0) SubRows<true, T, W, H>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
-    else SubRows<false, T, W, H>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
+    if constexpr (W != 4) {
+        uint32_t bits = AlignmentBits(dst, dstPitch);
+        if constexpr (sizeof(T) == 2) bits |= AlignmentBits(src1, src1Pitch) | AlignmentBits(src2, src2Pitch);
+        if (bits == 0) {
+            SubRows<true, T, W, H>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
+            return;
+        }
+    }
+    SubRows<false, T, W, H>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
 }
 
 constexpr auto SubBlock16x16_8u16s = &SubBlock<uint8_t, 16, 16>;

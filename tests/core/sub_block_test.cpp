@@ -50,7 +50,8 @@ void CheckAgainstModel(const SubFunction<T>& f, int64_t maxSample,
             FillRandom(src1, rng, 0, maxSample);
             FillRandom(src2, rng, 0, maxSample);
             FillRandom(dst, rng, INT16_MIN, INT16_MAX);
-            ASSERT_EQ(StatusOk, f.function(src1.base(), src1.pitch(), src2.base(), src2.pitch(), dst.base(), dst.pitch()));
+            ASSERT_EQ(StatusOk,
+                      f.function(src1.base(), src1.pitch(), src2.base(), src2.pitch(), dst.base(), dst.pitch()));
             std::vector<int16_t> expected(static_cast<size_t>(n * n));
             model(n, n, src1.base(), src1.pitch(), src2.base(), src2.pitch(), expected.data(), 2 * n);
             EXPECT_EQ(Values(dst), expected);
