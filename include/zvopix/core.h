@@ -24,6 +24,92 @@ ZVOPIX_API const VersionRecord* zvopixGetLibVersion(void);
 
 /* ---- Differences against a prediction, block subtraction ---- */
 
+/* A 16x16 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff16x16_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                                int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                                int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                                int32_t rounding);
+
+/* A 16x8 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff16x8_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                               int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                               int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                               int32_t rounding);
+
+/* An 8x16 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff8x16_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                               int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                               int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                               int32_t rounding);
+
+/* An 8x8 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff8x8_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                              int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                              int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                              int32_t rounding);
+
+/* An 8x4 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff8x4_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                              int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                              int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                              int32_t rounding);
+
+/* A 16x16 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff16x16B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                                 int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                                 int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                                 int32_t diffPitch, int32_t rounding);
+
+/* A 16x8 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff16x8B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                                int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                                int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                                int32_t diffPitch, int32_t rounding);
+
+/* An 8x16 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff8x16B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                                int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                                int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                                int32_t diffPitch, int32_t rounding);
+
+/* An 8x8 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff8x8B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                               int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                               int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                               int32_t diffPitch, int32_t rounding);
+
+/* An 8x4 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff8x4B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                               int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                               int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                               int32_t diffPitch, int32_t rounding);
+
+/* A 4x4 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff4x4_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                              int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                              int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                              int32_t rounding);
+
+/* src1 - src2 over a 16x16 block of 8-bit samples, as signed 16-bit values (exact). */
+ZVOPIX_API StatusCode zvoiSub16x16_8u16s_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                             int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over an 8x8 block of 8-bit samples, as signed 16-bit values (exact). */
+ZVOPIX_API StatusCode zvoiSub8x8_8u16s_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                           int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over a 4x4 block of 8-bit samples, as signed 16-bit values (exact). */
+ZVOPIX_API StatusCode zvoiSub4x4_8u16s_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                           int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over an 8x8 block of 16-bit samples, as signed 16-bit values (modulo 65536). */
+ZVOPIX_API StatusCode zvoiSub8x8_16u16s_C1R(const uint16_t* src1, int32_t src1Pitch, const uint16_t* src2,
+                                            int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over a 4x4 block of 16-bit samples, as signed 16-bit values (modulo 65536). */
+ZVOPIX_API StatusCode zvoiSub4x4_16u16s_C1R(const uint16_t* src1, int32_t src1Pitch, const uint16_t* src2,
+                                            int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
 /* ---- SAD and SSD, sub-block SADs ---- */
 
 /* ---- Squared differences, sums of differences, block statistics ---- */
