@@ -261,8 +261,10 @@ TEST(TransformQuantInvAddPred4x4, MatchesReference32s) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Rng rng(seed);
     for (const Layout& l : StandardLayouts()) {
-        Plane<uint16_t> pred(4, 4, LayoutPitch<uint16_t>(l, 4), l.edge, l.misalign & ~1);
-        Plane<uint16_t> dst(4, 4, LayoutPitch<uint16_t>(l, 4) + l.pitchSign * 2, l.edge == Edge::Low ? Edge::High : Edge::Low);
+        // 16-bit samples stay 2-byte aligned: the layout's odd pitches are rounded down.
+        const int32_t pitch = LayoutPitch<uint16_t>(l, 4) & ~1;
+        Plane<uint16_t> pred(4, 4, pitch, l.edge, l.misalign & ~1);
+        Plane<uint16_t> dst(4, 4, pitch + l.pitchSign * 2, l.edge == Edge::Low ? Edge::High : Edge::Low);
         Plane<int32_t> coeffs(16, 1, 0, l.edge);
         for (int trial = 0; trial < 500; ++trial) {
             const int qp = trial % 88, acFlag = static_cast<int>(rng.Range(0, 3)), bitDepth = 9 + trial % 6;
