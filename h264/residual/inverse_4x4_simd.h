@@ -31,14 +31,22 @@ ZVOPIX_INLINE __m128i LoHi(__m128i a, __m128i b) {
     return _mm_castpd_si128(_mm_move_sd(_mm_castsi128_pd(b), _mm_castsi128_pd(a)));
 }
 
+// Lane arithmetic of the transforms: 16-bit lanes saturating or wrapping, and
+// 32-bit lanes wrapping.
 template <bool Saturate>
-ZVOPIX_INLINE __m128i Add16(__m128i a, __m128i b) {
-    return Saturate ? _mm_adds_epi16(a, b) : _mm_add_epi16(a, b);
-}
+struct Lanes16 {
+    static ZVOPIX_INLINE __m128i Add(__m128i a, __m128i b) { return Saturate ? _mm_adds_epi16(a, b) : _mm_add_epi16(a, b); }
+    static ZVOPIX_INLINE __m128i Sub(__m128i a, __m128i b) { return Saturate ? _mm_subs_epi16(a, b) : _mm_sub_epi16(a, b); }
+};
+struct Lanes32 {
+    static ZVOPIX_INLINE __m128i Add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+    static ZVOPIX_INLINE __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+};
+
 template <bool Saturate>
-ZVOPIX_INLINE __m128i Sub16(__m128i a, __m128i b) {
-    return Saturate ? _mm_subs_epi16(a, b) : _mm_sub_epi16(a, b);
-}
+ZVOPIX_INLINE __m128i Add16(__m128i a, __m128i b) { return Lanes16<Saturate>::Add(a, b); }
+template <bool Saturate>
+ZVOPIX_INLINE __m128i Sub16(__m128i a, __m128i b) { return Lanes16<Saturate>::Sub(a, b); }
 
 // The even and odd halves of the H.264 inverse butterfly over lanes holding
 // x0..x3 as p = [x0|x1], q = [x2|x3]: returns e = [e0|e1] and o = [e3|e2] with
@@ -142,48 +150,30 @@ ZVOPIX_INLINE __m128i MulLo32(__m128i a, __m128i b) {
 ZVOPIX_INLINE __m128i Widen16Lo(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
 ZVOPIX_INLINE __m128i Widen16Hi(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
 
-}  // namespace zvopix::inv4x4
-
-namespace zvopix::inv4x4 {
-
 // The 4-point Hadamard (u + w, u - w, v - z, v + z) with u = x0 + x1,
 // v = x0 - x1, w = x2 + x3, z = x2 - x3, lane by lane over four registers.
-template <bool Saturate>
+// L is Lanes16<Saturate> or Lanes32.
+template <class L>
 ZVOPIX_INLINE void HadamardPass(__m128i& x0, __m128i& x1, __m128i& x2, __m128i& x3) {
-    const __m128i u = Add16<Saturate>(x0, x1), v = Sub16<Saturate>(x0, x1);
-    const __m128i w = Add16<Saturate>(x2, x3), z = Sub16<Saturate>(x2, x3);
-    x0 = Add16<Saturate>(u, w);
-    x1 = Sub16<Saturate>(u, w);
-    x2 = Sub16<Saturate>(v, z);
-    x3 = Add16<Saturate>(v, z);
+    const __m128i u = L::Add(x0, x1), v = L::Sub(x0, x1);
+    const __m128i w = L::Add(x2, x3), z = L::Sub(x2, x3);
+    x0 = L::Add(u, w);
+    x1 = L::Sub(u, w);
+    x2 = L::Sub(v, z);
+    x3 = L::Add(v, z);
 }
 
 // H x c x H of a 4x4 block whose rows sit in the low halves of r0..r3, columns
 // first, then rows; the result comes back as [r0|r1], [r2|r3].
 template <bool Saturate>
 ZVOPIX_INLINE void Hadamard4x4(__m128i r0, __m128i r1, __m128i r2, __m128i r3, __m128i& r01, __m128i& r23) {
-    HadamardPass<Saturate>(r0, r1, r2, r3);
+    HadamardPass<Lanes16<Saturate>>(r0, r1, r2, r3);
     simd::Transpose4x4_16(r0, r1, r2, r3);
-    HadamardPass<Saturate>(r0, r1, r2, r3);
+    HadamardPass<Lanes16<Saturate>>(r0, r1, r2, r3);
     simd::Transpose4x4_16(r0, r1, r2, r3);
     r01 = _mm_unpacklo_epi64(r0, r1);
     r23 = _mm_unpacklo_epi64(r2, r3);
 }
-
-}  // namespace zvopix::inv4x4
-
-namespace zvopix::inv4x4 {
-
-// Exact unsigned 32-bit products of unsigned 16-bit lanes: lanes 0-3 and 4-7.
-ZVOPIX_INLINE void MulWideU16(__m128i a, __m128i b, __m128i& lo, __m128i& hi) {
-    const __m128i l = _mm_mullo_epi16(a, b), h = _mm_mulhi_epu16(a, b);
-    lo = _mm_unpacklo_epi16(l, h);
-    hi = _mm_unpackhi_epi16(l, h);
-}
-
-}  // namespace zvopix::inv4x4
-
-namespace zvopix::inv4x4 {
 
 // Transpose of a 4x4 block of 32-bit lanes, one row per register.
 ZVOPIX_INLINE void Transpose4x4_32(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
@@ -203,16 +193,6 @@ ZVOPIX_INLINE void InversePass32(__m128i& x0, __m128i& x1, __m128i& x2, __m128i&
     x1 = _mm_add_epi32(e1, e2);
     x2 = _mm_sub_epi32(e1, e2);
     x3 = _mm_sub_epi32(e0, e3);
-}
-
-// The 4-point Hadamard of HadamardPass in 32-bit lanes, modulo 2^32.
-ZVOPIX_INLINE void HadamardPass32(__m128i& x0, __m128i& x1, __m128i& x2, __m128i& x3) {
-    const __m128i u = _mm_add_epi32(x0, x1), v = _mm_sub_epi32(x0, x1);
-    const __m128i w = _mm_add_epi32(x2, x3), z = _mm_sub_epi32(x2, x3);
-    x0 = _mm_add_epi32(u, w);
-    x1 = _mm_sub_epi32(u, w);
-    x2 = _mm_sub_epi32(v, z);
-    x3 = _mm_add_epi32(v, z);
 }
 
 // clip(v, 0, max) of signed 32-bit lanes.

@@ -2,6 +2,8 @@
 // chroma 2x2, 4:2:2 chroma 2x4 and Intra16x16 luma 4x4, for 16-bit coefficients
 // (8-bit video, with the saturations below) and 32-bit coefficients (higher bit
 // depths, modulo 2^32).
+#include <array>
+
 #include "core/base.h"
 #include "core/simd.h"
 #include "h264/residual/inverse_4x4_simd.h"
@@ -55,39 +57,43 @@ ZVOPIX_INLINE __m128i ScaleDc32(__m128i f, __m128i s, int qp) {
     return _mm_sra_epi32(_mm_add_epi32(product, _mm_set1_epi32(1 << (5 - k))), _mm_cvtsi32_si128(6 - k));
 }
 
+// The 4:2:2 chroma DC matrix A: rows (1, 1, 1, 1), (1, 1, -1, -1), (1, -1, -1, 1), (1, -1, 1, -1).
+constexpr int kChromaDc422A[4][4] = {{1, 1, 1, 1}, {1, 1, -1, -1}, {1, -1, -1, 1}, {1, -1, 1, -1}};
+
+// pshufb masks over the eight 16-bit terms S0..S3, D0..D3 (row sums and
+// differences): mask 2i + 0 places term i (S_i for j = 0, D_i for j = 1) in
+// output lane 2r + j where A(r, i) = +1, mask 2i + 1 where A(r, i) = -1; other
+// lanes get zero.
+constexpr std::array<std::array<int8_t, 16>, 8> MakeChromaDc422Masks() {
+    std::array<std::array<int8_t, 16>, 8> masks{};
+    for (int i = 0; i < 4; ++i)
+        for (int negative = 0; negative < 2; ++negative)
+            for (int r = 0; r < 4; ++r)
+                for (int j = 0; j < 2; ++j) {
+                    const int lane = 2 * r + j, term = 4 * j + i;
+                    const bool take = (kChromaDc422A[r][i] < 0) == (negative != 0);
+                    masks[2 * i + negative][2 * lane] = static_cast<int8_t>(take ? 2 * term : -1);
+                    masks[2 * i + negative][2 * lane + 1] = static_cast<int8_t>(take ? 2 * term + 1 : -1);
+                }
+    return masks;
+}
+alignas(16) constexpr std::array<std::array<int8_t, 16>, 8> kChromaDc422Masks = MakeChromaDc422Masks();
+
 // 4:2:2 chroma DC, 16-bit: f = A x c x B. Each row's sum and difference is
 // formed exactly and saturated with the sign it enters the column combination
 // with; the four terms of each output are then added modulo 2^16.
-
 void TransformQuantInvChromaDC2x4_H264_16s(int16_t* block, int32_t qp, const int16_t* scale) {
     const int qpDc = qp + 3;
-    const __m128i c = simd::Load16(block);                      // c00 c01 c10 c11 c20 c21 c30 c31
+    const __m128i c = simd::Load16(block);                           // c00 c01 c10 c11 c20 c21 c30 c31
     const __m128i even = _mm_srai_epi32(_mm_slli_epi32(c, 16), 16);  // c(i, 0)
-    const __m128i odd = _mm_srai_epi32(c, 16);                  // c(i, 1)
+    const __m128i odd = _mm_srai_epi32(c, 16);                       // c(i, 1)
     const __m128i sum = _mm_add_epi32(even, odd), diff = _mm_sub_epi32(even, odd);
     const __m128i zero = _mm_setzero_si128();
-    // plus: S0..S3 D0..D3 saturated; minus: the saturated negations.
-    const __m128i plus = _mm_packs_epi32(sum, diff);
-    const __m128i minus = _mm_packs_epi32(_mm_sub_epi32(zero, sum), _mm_sub_epi32(zero, diff));
-    // Output lane 2r + j takes term i (row i's S for j = 0, D for j = 1) from plus
-    // where A(r, i) = +1 and from minus where it is -1; -1 bytes select zero.
-    // A rows: (1, 1, 1, 1), (1, 1, -1, -1), (1, -1, -1, 1), (1, -1, 1, -1).
-#define ZV_T(i, j) static_cast<char>(2 * (4 * (j) + (i))), static_cast<char>(2 * (4 * (j) + (i)) + 1)
-#define ZV_Z -1, -1
-    // term 0 enters every output with +.
-    const __m128i t0 = _mm_setr_epi8(ZV_T(0, 0), ZV_T(0, 1), ZV_T(0, 0), ZV_T(0, 1), ZV_T(0, 0), ZV_T(0, 1), ZV_T(0, 0), ZV_T(0, 1));
-    const __m128i t1p = _mm_setr_epi8(ZV_T(1, 0), ZV_T(1, 1), ZV_T(1, 0), ZV_T(1, 1), ZV_Z, ZV_Z, ZV_Z, ZV_Z);
-    const __m128i t1m = _mm_setr_epi8(ZV_Z, ZV_Z, ZV_Z, ZV_Z, ZV_T(1, 0), ZV_T(1, 1), ZV_T(1, 0), ZV_T(1, 1));
-    const __m128i t2p = _mm_setr_epi8(ZV_T(2, 0), ZV_T(2, 1), ZV_Z, ZV_Z, ZV_Z, ZV_Z, ZV_T(2, 0), ZV_T(2, 1));
-    const __m128i t2m = _mm_setr_epi8(ZV_Z, ZV_Z, ZV_T(2, 0), ZV_T(2, 1), ZV_T(2, 0), ZV_T(2, 1), ZV_Z, ZV_Z);
-    const __m128i t3p = _mm_setr_epi8(ZV_T(3, 0), ZV_T(3, 1), ZV_Z, ZV_Z, ZV_T(3, 0), ZV_T(3, 1), ZV_Z, ZV_Z);
-    const __m128i t3m = _mm_setr_epi8(ZV_Z, ZV_Z, ZV_T(3, 0), ZV_T(3, 1), ZV_Z, ZV_Z, ZV_T(3, 0), ZV_T(3, 1));
-#undef ZV_T
-#undef ZV_Z
-    __m128i f = _mm_shuffle_epi8(plus, t0);
-    f = _mm_add_epi16(f, _mm_add_epi16(_mm_shuffle_epi8(plus, t1p), _mm_shuffle_epi8(minus, t1m)));
-    f = _mm_add_epi16(f, _mm_add_epi16(_mm_shuffle_epi8(plus, t2p), _mm_shuffle_epi8(minus, t2m)));
-    f = _mm_add_epi16(f, _mm_add_epi16(_mm_shuffle_epi8(plus, t3p), _mm_shuffle_epi8(minus, t3m)));
+    const __m128i terms[2] = {_mm_packs_epi32(sum, diff),  // saturated S0..S3 D0..D3, and their negations
+                              _mm_packs_epi32(_mm_sub_epi32(zero, sum), _mm_sub_epi32(zero, diff))};
+    __m128i f = zero;
+    for (int m = 0; m < 8; ++m)
+        f = _mm_add_epi16(f, _mm_shuffle_epi8(terms[m & 1], simd::Load16(kChromaDc422Masks[m].data())));
     simd::Store16(block, ScaleDc16(f, _mm_set1_epi16(DcScale(scale, qpDc % 6)), qpDc));
 }
 
@@ -125,9 +131,9 @@ void TransformQuantInvLumaDC4x4_H264_16s(int16_t* block, int32_t qp, const int16
 void TransformQuantInvLumaDC4x4_H264_32s(int32_t* block, int32_t qp, const int16_t* scale) {
     __m128i r0 = simd::Load16(block), r1 = simd::Load16(block + 4);
     __m128i r2 = simd::Load16(block + 8), r3 = simd::Load16(block + 12);
-    inv4x4::HadamardPass32(r0, r1, r2, r3);
+    inv4x4::HadamardPass<inv4x4::Lanes32>(r0, r1, r2, r3);
     inv4x4::Transpose4x4_32(r0, r1, r2, r3);
-    inv4x4::HadamardPass32(r0, r1, r2, r3);
+    inv4x4::HadamardPass<inv4x4::Lanes32>(r0, r1, r2, r3);
     inv4x4::Transpose4x4_32(r0, r1, r2, r3);
     const __m128i s = _mm_set1_epi32(DcScale(scale, qp % 6));
     simd::Store16(block, ScaleDc32(r0, s, qp));
