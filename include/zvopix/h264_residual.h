@@ -6,6 +6,7 @@
 
 #include "status.h"
 #include "types.h"
+#include "core.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -19,41 +20,41 @@ extern "C" {
 /* Decodes one CAVLC 4x4 or AC block into 16 coefficients at *coeffCursor (16-bit). */
 ZVOPIX_API StatusCode zvoiDecodeCAVLCCoeffs_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex,
                                                        uint16_t* pCoeffCount, int16_t** coeffCursor, int32_t nC,
-                                                       int16_t maxNumCoeff, const uint32_t* const* ppCoeffTokenTables,
-                                                       const uint32_t* const* ppTotalZerosTables,
-                                                       const uint32_t* const* ppRunBeforeTables,
+                                                       int16_t maxNumCoeff, const VlcDecodeTable* const* ppCoeffTokenTables,
+                                                       const VlcDecodeTable* const* ppTotalZerosTables,
+                                                       const VlcDecodeTable* const* ppRunBeforeTables,
                                                        const int32_t* pScanOrder);
 /* Decodes one CAVLC 4x4 or AC block into 16 coefficients at *coeffCursor (32-bit). */
 ZVOPIX_API StatusCode zvoiDecodeCAVLCCoeffs_H264_1u32s(const uint32_t** ppWord, int32_t* pBitIndex,
                                                        uint16_t* pCoeffCount, int32_t** coeffCursor, int32_t nC,
-                                                       int16_t maxNumCoeff, const uint32_t* const* ppCoeffTokenTables,
-                                                       const uint32_t* const* ppTotalZerosTables,
-                                                       const uint32_t* const* ppRunBeforeTables,
+                                                       int16_t maxNumCoeff, const VlcDecodeTable* const* ppCoeffTokenTables,
+                                                       const VlcDecodeTable* const* ppTotalZerosTables,
+                                                       const VlcDecodeTable* const* ppRunBeforeTables,
                                                        const int32_t* pScanOrder);
 /* Decodes a 4:2:0 chroma DC block (4 coefficients, 16-bit). */
 ZVOPIX_API StatusCode zvoiDecodeCAVLCChromaDcCoeffs_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex,
                                                                uint16_t* pCoeffCount, int16_t** coeffCursor,
-                                                               const uint32_t* pCoeffTokenTable,
-                                                               const uint32_t* const* ppTotalZerosTables,
-                                                               const uint32_t* const* ppRunBeforeTables);
+                                                               const VlcDecodeTable* pCoeffTokenTable,
+                                                               const VlcDecodeTable* const* ppTotalZerosTables,
+                                                               const VlcDecodeTable* const* ppRunBeforeTables);
 /* Decodes a 4:2:0 chroma DC block (4 coefficients, 32-bit). */
 ZVOPIX_API StatusCode zvoiDecodeCAVLCChromaDcCoeffs_H264_1u32s(const uint32_t** ppWord, int32_t* pBitIndex,
                                                                uint16_t* pCoeffCount, int32_t** coeffCursor,
-                                                               const uint32_t* pCoeffTokenTable,
-                                                               const uint32_t* const* ppTotalZerosTables,
-                                                               const uint32_t* const* ppRunBeforeTables);
+                                                               const VlcDecodeTable* pCoeffTokenTable,
+                                                               const VlcDecodeTable* const* ppTotalZerosTables,
+                                                               const VlcDecodeTable* const* ppRunBeforeTables);
 /* Decodes a 4:2:2 chroma DC block (8 coefficients, 16-bit). */
 ZVOPIX_API StatusCode zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex,
                                                                   uint16_t* pCoeffCount, int16_t** coeffCursor,
-                                                                  const uint32_t* pCoeffTokenTable,
-                                                                  const uint32_t* const* ppTotalZerosTables,
-                                                                  const uint32_t* const* ppRunBeforeTables);
+                                                                  const VlcDecodeTable* pCoeffTokenTable,
+                                                                  const VlcDecodeTable* const* ppTotalZerosTables,
+                                                                  const VlcDecodeTable* const* ppRunBeforeTables);
 /* Decodes a 4:2:2 chroma DC block (8 coefficients, 32-bit). */
 ZVOPIX_API StatusCode zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u32s(const uint32_t** ppWord, int32_t* pBitIndex,
                                                                   uint16_t* pCoeffCount, int32_t** coeffCursor,
-                                                                  const uint32_t* pCoeffTokenTable,
-                                                                  const uint32_t* const* ppTotalZerosTables,
-                                                                  const uint32_t* const* ppRunBeforeTables);
+                                                                  const VlcDecodeTable* pCoeffTokenTable,
+                                                                  const VlcDecodeTable* const* ppTotalZerosTables,
+                                                                  const VlcDecodeTable* const* ppRunBeforeTables);
 /* Decodes one Exp-Golomb code, ue(v) or (isSigned) se(v); stores the low 16 bits. */
 ZVOPIX_API StatusCode zvoiDecodeExpGolombOne_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex, int16_t* pDst,
                                                         uint8_t isSigned);

@@ -107,21 +107,21 @@ TEST(CavlcRefusals, AfterCoeffToken) {
         EXPECT_EQ(r16.words * 32 + (31 - r16.bit), 0);
         EXPECT_EQ(r32.words * 32 + (31 - r32.bit), c.consumed32);
     }
-    // TotalCoeff 2 with two trailing ones, total_zeros 7, then a run_before of 14:
-    // the first level is placed before the refusal.
-    const std::string bits = "001 00 0011 00000000001 1111";
+    // TotalCoeff 3, all trailing ones, total_zeros 13; the first run_before is 0,
+    // the second 14 > 13: the first level is in place before the refusal.
+    const std::string bits = "00011 000 000000 111 00000000001 1111";
     const BlockRun r16 = RunBlock<int16_t>(Bits(bits), 0, 16);
     const BlockRun r32 = RunBlock<int32_t>(Bits(bits), 0, 16);
     std::vector<int32_t> placed = kZeroed;
-    placed[1 + 7] = 1;
+    placed[2 + 13] = 1;
     for (const BlockRun& r : {r16, r32}) {
         EXPECT_EQ(r.status, StatusBadCode);
-        EXPECT_EQ(r.count, 2);
+        EXPECT_EQ(r.count, 3);
         EXPECT_EQ(r.out, placed);
         EXPECT_EQ(r.advanced, 0);
     }
     EXPECT_EQ(r16.words * 32 + (31 - r16.bit), 0);
-    EXPECT_EQ(r32.words * 32 + (31 - r32.bit), 3 + 2 + 4 + 11);
+    EXPECT_EQ(r32.words * 32 + (31 - r32.bit), 5 + 3 + 6 + 3 + 11);
 }
 
 // A null total_zeros entry is refused when it is needed, in both forms.
@@ -399,7 +399,7 @@ TEST(CavlcSymbols, ArgumentChecks) {
     EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_16s(src16, 9, kRaster, 8, &s.t1, &s.signs, &s.tc, &s.tz, l16, s.runs), StatusOutOfRange);
     EXPECT_EQ(zvoiEncodeChromaDcCoeffsCAVLC_H264_16s(src16, &s.t1, nullptr, &s.tc, &s.tz, l16, s.runs), StatusNullPointer);
     EXPECT_EQ(zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s(src, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, nullptr), StatusNullPointer);
-    EXPECT_EQ(s.tc, 1);  // only the one successful call above wrote
+    EXPECT_EQ(s.tc, 0);  // written by the one successful call above (one zero visited), by no other
 }
 
 }  // namespace
