@@ -46,4 +46,9 @@ CavlcTableSet::~CavlcTableSet() {
     for (uint32_t* t : owned_) zvoiHuffmanTableFree_32s(t);
 }
 
+const CavlcTableSet& SharedCavlcTables() {
+    static const CavlcTableSet tables;
+    return tables;
+}
+
 }  // namespace zvopix::test

@@ -26,4 +26,7 @@ private:
     std::vector<uint32_t*> owned_;
 };
 
+// One set per process, built on first use.
+const CavlcTableSet& SharedCavlcTables();
+
 }  // namespace zvopix::test

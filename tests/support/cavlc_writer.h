@@ -20,6 +20,20 @@ struct CavlcSymbols {
     std::vector<int> runs;        // totalCoeff - 1 entries
 };
 
+// Symbols from the outputs of the library's preparation functions.
+template <class Level>
+CavlcSymbols MakeSymbols(uint8_t trailingOnes, uint8_t signs, uint8_t totalCoeff, uint8_t totalZeros,
+                         const Level* levels, const uint8_t* runs) {
+    CavlcSymbols s;
+    s.trailingOnes = trailingOnes;
+    s.trailingOneSigns = signs;
+    s.totalCoeff = totalCoeff;
+    s.totalZeros = totalZeros;
+    s.levels.assign(levels, levels + (totalCoeff - trailingOnes));
+    if (totalCoeff > 1) s.runs.assign(runs, runs + totalCoeff - 1);
+    return s;
+}
+
 // Block kind: nC >= 0 for 4x4 and AC blocks, -1 for 4:2:0 and -2 for 4:2:2 chroma DC.
 void WriteCavlcBlock(WordBitWriter& w, const CavlcSymbols& s, int nC, int maxNumCoeff);
 

@@ -37,15 +37,8 @@ const Stream& TypicalStream() {
             uint8_t t1, signs, tc, tz, runs[16];
             int32_t levels[16];
             zvoiEncodeCoeffsCAVLC_H264_32s(block, 0, kZigzag4x4, 15, &t1, &signs, &tc, &tz, levels, runs);
-            zvopix::test::CavlcSymbols sym;
-            sym.trailingOnes = t1;
-            sym.trailingOneSigns = signs;
-            sym.totalCoeff = tc;
-            sym.totalZeros = tz;
-            sym.levels.assign(levels, levels + (tc - t1));
-            if (tc > 1) sym.runs.assign(runs, runs + tc - 1);
             const int nC = static_cast<int>(rng.Range(0, 5));
-            zvopix::test::WriteCavlcBlock(w, sym, nC, 16);
+            zvopix::test::WriteCavlcBlock(w, zvopix::test::MakeSymbols(t1, signs, tc, tz, levels, runs), nC, 16);
             s.nC.push_back(nC);
         }
         s.words = w.Words();
@@ -54,10 +47,7 @@ const Stream& TypicalStream() {
     return stream;
 }
 
-const zvopix::test::CavlcTableSet& Tables() {
-    static const zvopix::test::CavlcTableSet tables;
-    return tables;
-}
+const zvopix::test::CavlcTableSet& Tables() { return zvopix::test::SharedCavlcTables(); }
 
 void DecodeRef(benchmark::State& state) {
     const Stream& s = TypicalStream();

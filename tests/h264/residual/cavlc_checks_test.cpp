@@ -16,10 +16,7 @@ using zvopix::test::WordBitWriter;
 
 constexpr int32_t kRaster[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-const CavlcTableSet& Tables() {
-    static const CavlcTableSet tables;
-    return tables;
-}
+const zvopix::test::CavlcTableSet& Tables() { return zvopix::test::SharedCavlcTables(); }
 
 // Words from a string of '0' and '1' (spaces ignored), starting at bit 31.
 std::vector<uint32_t> Bits(const std::string& s) {

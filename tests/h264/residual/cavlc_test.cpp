@@ -18,10 +18,7 @@ using zvopix::test::WordBitWriter;
 // Block index of each scan index: the 4x4 zigzag scan.
 constexpr int32_t kZigzag4x4[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15};
 
-const CavlcTableSet& Tables() {
-    static const CavlcTableSet tables;
-    return tables;
-}
+const zvopix::test::CavlcTableSet& Tables() { return zvopix::test::SharedCavlcTables(); }
 
 // A random block: `count` non-zero coefficients spread over the scan range, a mix
 // of trailing-one candidates, small levels and escapes up to `maxLevel`.
@@ -47,14 +44,7 @@ CavlcSymbols SymbolsOf(const std::vector<int32_t>& block, int startScan, int las
     EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(block.data(), startScan, kZigzag4x4, lastScan, &t1, &signs, &tc, &tz,
                                              levels, runs),
               StatusOk);
-    CavlcSymbols s;
-    s.trailingOnes = t1;
-    s.trailingOneSigns = signs;
-    s.totalCoeff = tc;
-    s.totalZeros = tz;
-    s.levels.assign(levels, levels + (tc - t1));
-    if (tc > 1) s.runs.assign(runs, runs + tc - 1);
-    return s;
+    return zvopix::test::MakeSymbols(t1, signs, tc, tz, levels, runs);
 }
 
 struct StreamBlock {
@@ -161,7 +151,6 @@ TEST(CavlcBlock, LevelsAndEscapes) {
 
 template <int N>
 void ChromaRoundTrip(uint64_t seed) {
-    constexpr int32_t kOrder422[8] = {0, 2, 1, 4, 6, 3, 5, 7};
     Rng rng(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     WordBitWriter w;
@@ -178,14 +167,7 @@ void ChromaRoundTrip(uint64_t seed) {
         const StatusCode s = N == 4 ? zvoiEncodeCoeffsCAVLCChromaDC2x2_H264_32s(b.data(), &t1, &signs, &tc, &tz, levels, runs)
                                     : zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s(b.data(), &t1, &signs, &tc, &tz, levels, runs);
         ASSERT_EQ(s, StatusOk);
-        CavlcSymbols sym;
-        sym.trailingOnes = t1;
-        sym.trailingOneSigns = signs;
-        sym.totalCoeff = tc;
-        sym.totalZeros = tz;
-        sym.levels.assign(levels, levels + (tc - t1));
-        if (tc > 1) sym.runs.assign(runs, runs + tc - 1);
-        zvopix::test::WriteCavlcBlock(w, sym, N == 4 ? -1 : -2, N);
+        zvopix::test::WriteCavlcBlock(w, zvopix::test::MakeSymbols(t1, signs, tc, tz, levels, runs), N == 4 ? -1 : -2, N);
         blocks.push_back(b);
     }
     const std::vector<uint32_t> words = w.Words();
@@ -231,7 +213,6 @@ void ChromaRoundTrip(uint64_t seed) {
             EXPECT_EQ(b16[k], static_cast<int16_t>(blocks[i][static_cast<size_t>(k)]));
         }
     }
-    (void)kOrder422;
 }
 
 TEST(CavlcChromaDc, RoundTrip420) { ChromaRoundTrip<4>(2102); }
