@@ -18,11 +18,129 @@ ZVOPIX_API const VersionRecord* zvopixGetLibVersion(void);
 
 /* ---- VLC decode tables, word bitstream decoders, run-level encode table, block writers ---- */
 
+/* Element of a code list: word 1 the number N of lookup levels, words 2..N+1
+   the level widths, then for the code lengths 1, 2, 3, ... in turn a count and
+   that many entries ((code, value) or (code, run, level)); the first negative
+   count ends the list. */
+typedef int32_t VlcCodeList;
+/* Element of a multi-level decode table: word 0 the first level's width, then
+   slots: links (header << 8) | 0x80, leaves (symbol << 8) | bits to give back. */
+typedef uint32_t VlcDecodeTable;
+/* The same layout with run-level leaves: run in bits 8-15, level in bits 16-31. */
+typedef uint32_t RunLevelDecodeTable;
+/* Element of a run-level encode table: header, per-run offsets, per-run levels. */
+typedef int32_t RunLevelEncodeTable;
+
+/* Slot word of every decode table slot that no code reaches. */
+enum { InvalidCodeMarker = 0x00F0F101 };
+
+/* Builds a value decode table from a code list; free it with zvoiHuffmanTableFree_32s. */
+ZVOPIX_API StatusCode zvoiHuffmanTableInitAlloc_32s(const VlcCodeList* codeList, VlcDecodeTable** table);
+/* Builds a run-level decode table from a code list; free it with zvoiHuffmanTableFree_32s. */
+ZVOPIX_API StatusCode zvoiHuffmanRunLevelTableInitAlloc_32s(const VlcCodeList* codeList,
+                                                            RunLevelDecodeTable** table);
+/* Releases a table made by either decode table builder or by zvoiCreateRLEncodeTable. */
+ZVOPIX_API StatusCode zvoiHuffmanTableFree_32s(void* table);
+
+/* Decodes one value code at the word bitstream cursor through a value decode table. */
+ZVOPIX_API StatusCode zvoiDecodeHuffmanOne_1u32s(const uint32_t** ppWord, int32_t* pBitIndex, int32_t* pDst,
+                                                 const VlcDecodeTable* pTable);
+/* Decodes one (run, level) code at the word bitstream cursor through a run-level decode table. */
+ZVOPIX_API StatusCode zvoiDecodeHuffmanPair_1u16s(const uint32_t** ppWord, int32_t* pBitIndex,
+                                                  const RunLevelDecodeTable* pTable, uint8_t* pRun,
+                                                  int16_t* pLevel);
+
 /* ---- Coefficient scans and zero count ---- */
 
 /* ---- Half-sample block copies, block averages, residual addition ---- */
 
 /* ---- Differences against a prediction, block subtraction ---- */
+
+/* A 16x16 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff16x16_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                                int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                                int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                                int32_t rounding);
+
+/* A 16x8 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff16x8_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                               int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                               int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                               int32_t rounding);
+
+/* An 8x16 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff8x16_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                               int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                               int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                               int32_t rounding);
+
+/* An 8x8 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff8x8_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                              int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                              int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                              int32_t rounding);
+
+/* An 8x4 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff8x4_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                              int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                              int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                              int32_t rounding);
+
+/* A 16x16 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff16x16B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                                 int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                                 int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                                 int32_t diffPitch, int32_t rounding);
+
+/* A 16x8 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff16x8B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                                int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                                int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                                int32_t diffPitch, int32_t rounding);
+
+/* An 8x16 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff8x16B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                                int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                                int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                                int32_t diffPitch, int32_t rounding);
+
+/* An 8x8 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff8x8B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                               int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                               int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                               int32_t diffPitch, int32_t rounding);
+
+/* An 8x4 block minus the rounded average of its predictions from two references. */
+ZVOPIX_API StatusCode zvoiGetDiff8x4B_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref1,
+                                               int32_t ref1Pitch, int32_t code1, const uint8_t* ref2,
+                                               int32_t ref2Pitch, int32_t code2, int16_t* diff,
+                                               int32_t diffPitch, int32_t rounding);
+
+/* A 4x4 block minus its prediction from one reference (written to pred too, if not null). */
+ZVOPIX_API StatusCode zvoiGetDiff4x4_8u16s_C1(const uint8_t* cur, int32_t curPitch, const uint8_t* ref,
+                                              int32_t refPitch, int16_t* diff, int32_t diffPitch,
+                                              int16_t* pred, int32_t predPitch, int32_t halfCode,
+                                              int32_t rounding);
+
+/* src1 - src2 over a 16x16 block of 8-bit samples, as signed 16-bit values (exact). */
+ZVOPIX_API StatusCode zvoiSub16x16_8u16s_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                             int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over an 8x8 block of 8-bit samples, as signed 16-bit values (exact). */
+ZVOPIX_API StatusCode zvoiSub8x8_8u16s_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                           int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over a 4x4 block of 8-bit samples, as signed 16-bit values (exact). */
+ZVOPIX_API StatusCode zvoiSub4x4_8u16s_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                           int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over an 8x8 block of 16-bit samples, as signed 16-bit values (modulo 65536). */
+ZVOPIX_API StatusCode zvoiSub8x8_16u16s_C1R(const uint16_t* src1, int32_t src1Pitch, const uint16_t* src2,
+                                            int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
+
+/* src1 - src2 over a 4x4 block of 16-bit samples, as signed 16-bit values (modulo 65536). */
+ZVOPIX_API StatusCode zvoiSub4x4_16u16s_C1R(const uint16_t* src1, int32_t src1Pitch, const uint16_t* src2,
+                                            int32_t src2Pitch, int16_t* dst, int32_t dstPitch);
 
 /* ---- SAD and SSD, sub-block SADs ---- */
 

@@ -67,6 +67,8 @@ set(stray)
 foreach(l ${out_lines})
   if(l MATCHES "^[0-9a-fA-F]* +([A-Za-z]) (.+)$")
     set(sym ${CMAKE_MATCH_2})
+    # AddressSanitizer's one-definition-rule markers name the global they guard.
+    string(REGEX REPLACE "^__odr_asan\\." "" sym "${sym}")
     list(FIND map_names ${sym} idx)
     if(idx GREATER -1)
       continue()

@@ -1,0 +1,187 @@
+// Bitstreams held as 32-bit words: the reader behind every word-bitstream
+// decoder of the library (generic VLC, H.264 CAVLC and Exp-Golomb, MPEG-1/2,
+// AVS) and the writer of the MPEG-2 block writers.
+//
+// Words are native 32-bit values; the stream's bits run from bit 31 down to
+// bit 0 of each word, words in rising address order.
+//
+// Reading. The caller's position is a WordReadCursor: the address of its
+// pointer to the current word and the address of the index (31..0) of the next
+// unread bit of that word. A decoder copies it into a WordReader, works on the
+// copy in registers and stores it back once. A read of n bits loads the current
+// word and, only when the read reaches or crosses bit 0, the word after it; so
+// a caller keeps one readable word after the last word its codes use, and
+// nothing beyond that is ever touched. The bit index is never -1: a read that
+// ends at bit 0 moves on to the next word at index 31.
+//
+// Writing. A WordWriteCursor is the address of the caller's pointer to the
+// current word and the address of the count (1..32) of bits still free in it.
+// Fields are ORed into the current word from the top; a field that fills the
+// word exactly moves the pointer on without touching the next word, a field
+// that spills over assigns the next word its low bits at the top. Callers hand
+// over zeroed words from the cursor on.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/base.h"
+
+namespace zvopix {
+
+// 2^n - 1 for n = 0..32.
+inline constexpr uint32_t kBitMask[33] = {
+    0x00000000u, 0x00000001u, 0x00000003u, 0x00000007u, 0x0000000Fu, 0x0000001Fu, 0x0000003Fu,
+    0x0000007Fu, 0x000000FFu, 0x000001FFu, 0x000003FFu, 0x000007FFu, 0x00000FFFu, 0x00001FFFu,
+    0x00003FFFu, 0x00007FFFu, 0x0000FFFFu, 0x0001FFFFu, 0x0003FFFFu, 0x0007FFFFu, 0x000FFFFFu,
+    0x001FFFFFu, 0x003FFFFFu, 0x007FFFFFu, 0x00FFFFFFu, 0x01FFFFFFu, 0x03FFFFFFu, 0x07FFFFFFu,
+    0x0FFFFFFFu, 0x1FFFFFFFu, 0x3FFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu,
+};
+
+// ---- reading ----
+
+// The read position as the exports receive it.
+struct WordReadCursor {
+    const uint32_t** words;  // address of the caller's pointer to the current word
+    int32_t* bit;            // address of the caller's index (31..0) of the next unread bit
+};
+
+// A working copy of a read position.
+struct WordReader {
+    const uint32_t* word;  // the word holding the next unread bit
+    int32_t bit;           // its index, 31 (most significant) .. 0
+};
+
+ZVOPIX_INLINE WordReadCursor MakeWordReadCursor(const uint32_t** words, int32_t* bit) {
+    return WordReadCursor{words, bit};
+}
+
+// For decoders whose callers hold a pointer to non-const words.
+ZVOPIX_INLINE WordReadCursor MakeWordReadCursor(uint32_t** words, int32_t* bit) {
+    return WordReadCursor{const_cast<const uint32_t**>(words), bit};
+}
+
+// True when the cursor's bit index is one a reader accepts (0..31).
+ZVOPIX_INLINE bool BitIndexValid(int32_t bit) { return static_cast<uint32_t>(bit) <= 31u; }
+
+ZVOPIX_INLINE WordReader LoadWordReader(WordReadCursor c) { return WordReader{*c.words, *c.bit}; }
+
+ZVOPIX_INLINE void StoreWordReader(const WordReader& r, WordReadCursor c) {
+    *c.words = r.word;
+    *c.bit = r.bit;
+}
+
+// The next n bits (1..32) as an unsigned value, first bit most significant,
+// without moving. Loads the word after the current one only when the bits
+// reach or cross bit 0 of the current word.
+ZVOPIX_INLINE uint32_t PeekBits(const WordReader& r, int32_t n) {
+#if defined(__x86_64__)
+    // A 64-bit window over the current word and, when needed, the next one.
+    uint64_t window = static_cast<uint64_t>(r.word[0]) << 32;
+    if (n > r.bit) window |= r.word[1];
+    return static_cast<uint32_t>((window << (31 - r.bit)) >> (64 - n));
+#else
+    // Eight registers: keep to 32-bit shifts. `top` holds the unread bits
+    // from bit 31 down.
+    uint32_t top = r.word[0] << (31 - r.bit);
+    if (n > r.bit) top |= (r.word[1] >> 1) >> r.bit;
+    return top >> (32 - n);
+#endif
+}
+
+// Moves past n bits (0..32).
+ZVOPIX_INLINE void SkipBits(WordReader& r, int32_t n) {
+    r.bit -= n;
+    if (r.bit < 0) {
+        r.bit += 32;
+        ++r.word;
+    }
+}
+
+// Reads n bits (1..32).
+ZVOPIX_INLINE uint32_t ReadBits(WordReader& r, int32_t n) {
+    const uint32_t v = PeekBits(r, n);
+    SkipBits(r, n);
+    return v;
+}
+
+ZVOPIX_INLINE uint32_t ReadBit(WordReader& r) { return ReadBits(r, 1); }
+
+// Steps back over u bits (0..31) that were read.
+ZVOPIX_INLINE void GiveBackBits(WordReader& r, int32_t u) {
+    r.bit += u;
+    if (r.bit > 31) {
+        r.bit -= 32;
+        --r.word;
+    }
+}
+
+// ---- writing ----
+
+// The write position as the exports receive it.
+struct WordWriteCursor {
+    uint32_t** words;  // address of the caller's pointer to the current word
+    int32_t* freeBits; // address of the count (1..32) of bits still free in it
+};
+
+// True when the free count is one a writer accepts (1..32).
+ZVOPIX_INLINE bool FreeBitsValid(int32_t freeBits) {
+    return static_cast<uint32_t>(freeBits - 1) <= 31u;
+}
+
+// A working copy of a write position. The bits of the current word are built
+// in `acc` and stored when the word is done or the writer is closed; `merge`
+// says that the word's bits in memory belong to it too (the word the cursor
+// stood on at entry, and a word entered by an exact fill, are ORed into, while
+// a word entered by a spill is assigned).
+struct WordWriter {
+    uint32_t* word;
+    int32_t freeBits;
+    uint32_t acc;
+    bool merge;
+    bool touched;  // something was written into the current word
+};
+
+ZVOPIX_INLINE WordWriter LoadWordWriter(WordWriteCursor c) {
+    return WordWriter{*c.words, *c.freeBits, 0u, true, false};
+}
+
+ZVOPIX_INLINE void FlushWord(WordWriter& w) {
+    *w.word = w.merge ? (*w.word | w.acc) : w.acc;
+}
+
+// Writes the low n bits (0..32) of v.
+ZVOPIX_INLINE void PutBits(WordWriter& w, uint32_t v, int32_t n) {
+    if (n == 0) return;
+    const int32_t f = w.freeBits;
+    if (n < f) {
+        w.acc |= (v & kBitMask[n]) << (f - n);
+        w.freeBits = f - n;
+        w.touched = true;
+    } else if (n == f) {
+        w.acc |= v & kBitMask[n];
+        FlushWord(w);
+        ++w.word;
+        w.freeBits = 32;
+        w.acc = 0;
+        w.merge = true;
+        w.touched = false;
+    } else {
+        const int32_t k = n - f;
+        w.acc |= (v >> k) & kBitMask[f];
+        FlushWord(w);
+        ++w.word;
+        w.acc = (v & kBitMask[k]) << (32 - k);
+        w.freeBits = 32 - k;
+        w.merge = false;
+        w.touched = true;
+    }
+}
+
+// Stores the partly written word and the position back into the cursor.
+ZVOPIX_INLINE void StoreWordWriter(WordWriter& w, WordWriteCursor c) {
+    if (w.touched) FlushWord(w);
+    *c.words = w.word;
+    *c.freeBits = w.freeBits;
+}
+
+}  // namespace zvopix

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "tests/support/plane.h"
+#include "tests/support/ref_get_diff.h"
+#include "tests/support/rng.h"
+#include "zvopix/core.h"
+
+namespace zvopix::test {
+namespace {
+
+template <class T>
+using SubExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, int16_t*, int32_t);
+
+template <class T>
+struct SubFunction {
+    const char* name;
+    int size;
+    SubExport<T> function;
+};
+
+const SubFunction<uint8_t> kSub8u[] = {
+    {"Sub16x16_8u16s", 16, zvoiSub16x16_8u16s_C1R},
+    {"Sub8x8_8u16s", 8, zvoiSub8x8_8u16s_C1R},
+    {"Sub4x4_8u16s", 4, zvoiSub4x4_8u16s_C1R},
+};
+const SubFunction<uint16_t> kSub16u[] = {
+    {"Sub8x8_16u16s", 8, zvoiSub8x8_16u16s_C1R},
+    {"Sub4x4_16u16s", 4, zvoiSub4x4_16u16s_C1R},
+};
+
+const Layout& LayoutAt(size_t i) { return StandardLayouts()[i % StandardLayouts().size()]; }
+
+template <class T>
+void CheckAgainstModel(const SubFunction<T>& f, int64_t maxSample,
+                       void (*model)(int, int, const T*, int32_t, const T*, int32_t, int16_t*, int32_t)) {
+    Rng rng;
+    SCOPED_TRACE(testing::Message() << f.name << " seed " << kDefaultSeed);
+    const int n = f.size;
+    for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+        SCOPED_TRACE(testing::Message() << "layout " << li);
+        const Layout &l1 = LayoutAt(li), &l2 = LayoutAt(li + 1), &ld = LayoutAt(li + 2);
+        Plane<T> src1(n, n, LayoutPitch<T>(l1, n), l1.edge, l1.misalign);
+        Plane<T> src2(n, n, LayoutPitch<T>(l2, n), l2.edge, l2.misalign);
+        Plane<int16_t> dst(n, n, LayoutPitch<int16_t>(ld, n), ld.edge, ld.misalign);
+        for (int round = 0; round < 4; ++round) {
+            FillRandom(src1, rng, 0, maxSample);
+            FillRandom(src2, rng, 0, maxSample);
+            FillRandom(dst, rng, INT16_MIN, INT16_MAX);
+            ASSERT_EQ(StatusOk,
+                      f.function(src1.base(), src1.pitch(), src2.base(), src2.pitch(), dst.base(), dst.pitch()));
+            std::vector<int16_t> expected(static_cast<size_t>(n * n));
+            model(n, n, src1.base(), src1.pitch(), src2.base(), src2.pitch(), expected.data(), 2 * n);
+            EXPECT_EQ(Values(dst), expected);
+            EXPECT_TRUE(dst.GuardsIntact());
+        }
+    }
+}
+
+TEST(SubBlock, MatchesTheModel) {
+    for (const auto& f : kSub8u) CheckAgainstModel(f, 255, RefSub_8u16s);
+    for (const auto& f : kSub16u) CheckAgainstModel(f, 65535, RefSub_16u16s);
+}
+
+// The first source is the minuend: swapping the sources negates the block.
+TEST(SubBlock, EightBitExtremesAndSwap) {
+    Rng rng;
+    for (const auto& f : kSub8u) {
+        SCOPED_TRACE(f.name);
+        const int n = f.size;
+        const size_t count = static_cast<size_t>(n * n);
+        Plane<uint8_t> a(n, n), b(n, n);
+        Plane<int16_t> d(n, n), e(n, n);
+        a.FillValue(0);
+        b.FillValue(255);
+        f.function(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch());
+        EXPECT_EQ(d.Samples(), std::vector<int16_t>(count, -255));
+        f.function(b.base(), b.pitch(), a.base(), a.pitch(), d.base(), d.pitch());
+        EXPECT_EQ(d.Samples(), std::vector<int16_t>(count, 255));
+        a.Fill(rng, 0, 255);
+        b.Fill(rng, 0, 255);
+        f.function(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch());
+        f.function(b.base(), b.pitch(), a.base(), a.pitch(), e.base(), e.pitch());
+        std::vector<int16_t> negated = e.Samples();
+        for (int16_t& v : negated) v = static_cast<int16_t>(-v);
+        EXPECT_EQ(d.Samples(), negated);
+    }
+}
+
+TEST(SubBlock, SixteenBitDifferencesWrap) {
+    struct Case {
+        uint16_t a, b;
+        int16_t d;
+    };
+    const Case cases[] = {{0, 1, -1},         {65535, 0, -1},     {0, 65535, 1},
+                          {32767, 0, 32767},  {32768, 0, -32768}, {65535, 65535, 0}};
+    for (const auto& f : kSub16u) {
+        const int n = f.size;
+        Plane<uint16_t> a(n, n), b(n, n);
+        Plane<int16_t> d(n, n);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << f.name << ": " << c.a << " - " << c.b);
+            a.FillValue(c.a);
+            b.FillValue(c.b);
+            ASSERT_EQ(StatusOk, f.function(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch()));
+            EXPECT_EQ(d.Samples(), std::vector<int16_t>(static_cast<size_t>(n * n), c.d));
+        }
+    }
+}
+
+template <class T>
+void CheckNullPointers(const SubFunction<T>& f) {
+    const int n = f.size;
+    Plane<T> a(n, n), b(n, n);
+    Plane<int16_t> d(n, n);
+    a.FillValue(1);
+    b.FillValue(2);
+    d.FillValue(77);
+    struct Case {
+        const char* what;
+        bool src1, src2, dst;
+    };
+    for (const Case& c : {Case{"first source", false, true, true}, Case{"second source", true, false, true},
+                          Case{"destination", true, true, false}, Case{"all", false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << f.name << ": null " << c.what);
+        EXPECT_EQ(StatusNullPointer, f.function(c.src1 ? a.base() : nullptr, a.pitch(), c.src2 ? b.base() : nullptr,
+                                                b.pitch(), c.dst ? d.base() : nullptr, d.pitch()));
+        EXPECT_EQ(d.Samples(), std::vector<int16_t>(static_cast<size_t>(n * n), 77));
+    }
+}
+
+TEST(SubBlock, NullPointersWriteNothing) {
+    for (const auto& f : kSub8u) CheckNullPointers(f);
+    for (const auto& f : kSub16u) CheckNullPointers(f);
+}
+
+}  // namespace
+}  // namespace zvopix::test

@@ -1,0 +1,225 @@
+// The decode table builders: layout word for word on small lists, the marker in
+// unreached slots, the refusals, and lists that break the rules.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "core/allocator.h"
+#include "core/vlc_table.h"
+#include "tests/support/ref_vlc.h"
+#include "zvopix.h"
+
+namespace {
+
+using zvopix::test::ListForm;
+using zvopix::test::MakeCodeList;
+using zvopix::test::VlcEntry;
+
+constexpr uint32_t kMarker = 0x00F0F101u;
+
+constexpr uint32_t Leaf(int32_t value, uint32_t u) { return (static_cast<uint32_t>(value) << 8) | u; }
+constexpr uint32_t RunLevelLeaf(int32_t run, int32_t level, uint32_t u) {
+    return (static_cast<uint32_t>(level) << 16) | ((static_cast<uint32_t>(run) & 255u) << 8) | u;
+}
+constexpr uint32_t Link(uint32_t header) { return (header << 8) | 0x80u; }
+
+// A built table owned by the test.
+struct Table {
+    VlcDecodeTable* t = nullptr;
+    StatusCode status = StatusOk;
+    ~Table() {
+        if (t) zvoiHuffmanTableFree_32s(t);
+    }
+};
+
+void Build(const std::vector<int32_t>& list, ListForm form, Table& out) {
+    out.status = form == ListForm::Value ? zvoiHuffmanTableInitAlloc_32s(list.data(), &out.t)
+                                         : zvoiHuffmanRunLevelTableInitAlloc_32s(list.data(), &out.t);
+}
+
+void ExpectWords(const VlcDecodeTable* t, const std::vector<uint32_t>& want) {
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(t[i], want[i]) << "word " << i;
+}
+
+TEST(VlcTableBuild, OneLevelLayout) {
+    // 0 -> 5, 10 -> 7, 110 -> -1, 111 -> 0x7FFFFF (the largest value that survives)
+    const auto list = MakeCodeList({3}, {{"0", 5}, {"10", 7}, {"110", -1}, {"111", 0x7FFFFF}}, ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ASSERT_NE(tb.t, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(tb.t) % 32, 0u);
+    ExpectWords(tb.t, {3, Leaf(5, 2), Leaf(5, 2), Leaf(5, 2), Leaf(5, 2), Leaf(7, 1), Leaf(7, 1), 0xFFFFFF00u,
+                       Leaf(0x7FFFFF, 0)});
+}
+
+TEST(VlcTableBuild, TwoLevelsLinkAndSubTable) {
+    // Widths 2, 2. "1" fills slots 2-3; "010" links slot 1 to a sub-table at
+    // word 5 whose slots 0-1 take the leaf; "0111" fills slot 3 of it; slot 0
+    // of the first level and slot 2 of the sub-table stay invalid.
+    const auto list = MakeCodeList({2, 2}, {{"1", 9}, {"010", 4}, {"0111", -2}}, ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ExpectWords(tb.t, {2, kMarker, Link(5), Leaf(9, 1), Leaf(9, 1),
+                       2, Leaf(4, 1), Leaf(4, 1), kMarker, Leaf(-2, 0)});
+}
+
+TEST(VlcTableBuild, SubTablesInOrderOfFirstPrefix) {
+    // Widths 1, 1, 1: the prefixes 1 (first met by "100") and then 11, 0 come
+    // in list order by length; a sub-table is created once per prefix.
+    const auto list = MakeCodeList({1, 1, 1}, {{"00", 1}, {"01", 2}, {"100", 3}, {"101", 4}, {"110", 5}, {"111", 6}},
+                                   ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    // first level 0..2, "0" sub-table 3..5, "1" sub-table 6..8, "10" 9..11, "11" 12..14
+    ExpectWords(tb.t, {1, Link(3), Link(6),
+                       1, Leaf(1, 0), Leaf(2, 0),
+                       1, Link(9), Link(12),
+                       1, Leaf(3, 0), Leaf(4, 0),
+                       1, Leaf(5, 0), Leaf(6, 0)});
+}
+
+TEST(VlcTableBuild, RunLevelLeaves) {
+    const auto list = MakeCodeList({2}, {{"0", 4, -3}, {"10", 255, -1}, {"11", 300, 32767}}, ListForm::RunLevel);
+    Table tb;
+    Build(list, ListForm::RunLevel, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ExpectWords(tb.t, {2, RunLevelLeaf(4, -3, 1), RunLevelLeaf(4, -3, 1), RunLevelLeaf(255, -1, 0),
+                       RunLevelLeaf(300 & 255, 32767, 0)});
+    EXPECT_EQ(tb.t[1] >> 16, 0xFFFDu);  // the 16-bit form of -3
+    EXPECT_EQ((tb.t[1] >> 8) & 255u, 4u);
+}
+
+TEST(VlcTableBuild, LaterDuplicateWins) {
+    const auto list = MakeCodeList({2}, {{"01", 1}, {"01", 2}, {"1", 3}}, ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ExpectWords(tb.t, {2, kMarker, Leaf(2, 0), Leaf(3, 1), Leaf(3, 1)});
+}
+
+TEST(VlcTableBuild, EmptyGroupsAndCodeBitsAboveTheLength) {
+    // Lengths 1 and 2 without codes; a code word with stray bits above its
+    // 3 bits is placed by its 3 bits alone.
+    const std::vector<int32_t> list = {0, 1, 3, 0, 0, 2, static_cast<int32_t>(0xFFFFFFF8u | 5u), 11, 1, 12, -1};
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ExpectWords(tb.t, {3, kMarker, Leaf(12, 0), kMarker, kMarker, kMarker, Leaf(11, 0), kMarker, kMarker});
+}
+
+TEST(VlcTableBuild, CodeLongerThanAllLevelsGetsNoLeaf) {
+    // Widths 1, 1 hold codes of up to 2 bits: "011" creates the sub-table of
+    // prefix 0 but no leaf below it, and no sub-table past the last level.
+    const auto list = MakeCodeList({1, 1}, {{"1", 1}, {"011", 2}}, ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ExpectWords(tb.t, {1, Link(3), Leaf(1, 0), 1, kMarker, kMarker});
+}
+
+TEST(VlcTableBuild, LeafInTheWayIsNotFollowed) {
+    // "0" is a prefix of "010": the longer code meets a leaf and is dropped,
+    // and the sub-table sized for it stays invalid.
+    const auto list = MakeCodeList({1, 2}, {{"0", 1}, {"1", 2}, {"010", 3}}, ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ExpectWords(tb.t, {1, Leaf(1, 0), Leaf(2, 0), kMarker, kMarker, kMarker, kMarker, kMarker});
+}
+
+TEST(VlcTableBuild, MarkerValuedLeafMayBeReplacedByALink) {
+    // The 1-bit code of value 0xF0F1 in a 2-bit level is a leaf equal to the
+    // marker word, so it reads as invalid; the longer code through it may take
+    // the slot for a link.
+    const auto list = MakeCodeList({2, 1}, {{"0", 0xF0F1}, {"001", 4}}, ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    ExpectWords(tb.t, {2, Link(5), kMarker, kMarker, kMarker, 1, kMarker, Leaf(4, 0)});
+}
+
+struct Refusal {
+    const char* what;
+    std::vector<int32_t> (*list)(ListForm);
+    StatusCode status;
+};
+
+std::vector<int32_t> WithLevelCount(std::vector<int32_t> list, int32_t n) {
+    list[1] = n;
+    return list;
+}
+
+TEST(VlcTableBuild, Refusals) {
+    const std::vector<Refusal> cases = {
+        {"no codes", [](ListForm) { return std::vector<int32_t>{0, 1, 3, -1}; }, StatusNoMemory},
+        {"only empty groups", [](ListForm) { return std::vector<int32_t>{0, 2, 2, 2, 0, 0, 0, -5}; }, StatusNoMemory},
+        {"no levels", [](ListForm f) { return WithLevelCount(MakeCodeList({1}, {{"1", 1}}, f), 0); },
+         StatusBadArgument},
+        {"negative level count", [](ListForm f) { return WithLevelCount(MakeCodeList({1}, {{"1", 1}}, f), -3); },
+         StatusBadArgument},
+        {"width 0", [](ListForm f) { return MakeCodeList({2, 0}, {{"1", 1}}, f); }, StatusBadArgument},
+        {"negative width", [](ListForm f) { return MakeCodeList({-4}, {{"1", 1}}, f); }, StatusBadArgument},
+        {"first level of 2^24 slots", [](ListForm f) { return MakeCodeList({24}, {{"1", 1}}, f); }, StatusNoMemory},
+        {"first level of 2^31 slots", [](ListForm f) { return MakeCodeList({31}, {{"1", 1}}, f); }, StatusNoMemory},
+        {"width past 31", [](ListForm f) { return MakeCodeList({40}, {{"1", 1}}, f); }, StatusNoMemory},
+        {"sub-table of 2^25 slots", [](ListForm f) { return MakeCodeList({1, 25}, {{"10", 7}}, f); },
+         StatusNoMemory},
+        {"sub-tables passing 2^24 words",
+         [](ListForm f) { return MakeCodeList({23, 23}, {{std::string(24, '0'), 1}}, f); }, StatusNoMemory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ListForm form : {ListForm::Value, ListForm::RunLevel}) {
+            VlcDecodeTable* sentinel = reinterpret_cast<VlcDecodeTable*>(uintptr_t{0x1234});
+            VlcDecodeTable* t = sentinel;
+            const std::vector<int32_t> list = c.list(form);
+            const StatusCode s = form == ListForm::Value ? zvoiHuffmanTableInitAlloc_32s(list.data(), &t)
+                                                         : zvoiHuffmanRunLevelTableInitAlloc_32s(list.data(), &t);
+            EXPECT_EQ(s, c.status);
+            EXPECT_EQ(t, sentinel);
+        }
+    }
+}
+
+TEST(VlcTableBuild, LargeTableUnderTheLimit) {
+    // Widths 23 and 22: the first level and one sub-table make 2^23 + 2^22 + 2
+    // words. The 24-bit code's leaf fills the upper half of the sub-table.
+    const auto list = MakeCodeList({23, 22}, {{std::string(23, '0') + "1", 77}}, ListForm::Value);
+    Table tb;
+    Build(list, ListForm::Value, tb);
+    ASSERT_EQ(tb.status, StatusOk);
+    const uint32_t sub = (1u << 23) + 1;
+    EXPECT_EQ(tb.t[1], Link(sub));
+    EXPECT_EQ(tb.t[2], kMarker);
+    EXPECT_EQ(tb.t[sub], 22u);
+    EXPECT_EQ(tb.t[sub + 1 + (1u << 21) - 1], kMarker);
+    EXPECT_EQ(tb.t[sub + 1 + (1u << 21)], Leaf(77, 21));
+    EXPECT_EQ(tb.t[sub + (1u << 22)], Leaf(77, 21));
+}
+
+TEST(VlcTableBuild, NullPointers) {
+    const auto list = MakeCodeList({2}, {{"1", 1}}, ListForm::Value);
+    VlcDecodeTable* t = nullptr;
+    EXPECT_EQ(zvoiHuffmanTableInitAlloc_32s(nullptr, &t), StatusNullPointer);
+    EXPECT_EQ(zvoiHuffmanTableInitAlloc_32s(list.data(), nullptr), StatusNullPointer);
+    EXPECT_EQ(zvoiHuffmanRunLevelTableInitAlloc_32s(nullptr, &t), StatusNullPointer);
+    EXPECT_EQ(zvoiHuffmanRunLevelTableInitAlloc_32s(list.data(), nullptr), StatusNullPointer);
+    EXPECT_EQ(zvoiHuffmanTableFree_32s(nullptr), StatusNullPointer);
+    EXPECT_EQ(t, nullptr);
+}
+
+TEST(VlcTableBuild, BindsTheAllocatorAndFreesThroughIt) {
+    const auto list = MakeCodeList({2}, {{"1", 1}}, ListForm::Value);
+    VlcDecodeTable* t = nullptr;
+    ASSERT_EQ(zvoiHuffmanTableInitAlloc_32s(list.data(), &t), StatusOk);
+    EXPECT_EQ(zvopix::GetAllocatorHooks().bound, 1u);
+    EXPECT_EQ(zvoiHuffmanTableFree_32s(t), StatusOk);
+}
+
+}  // namespace

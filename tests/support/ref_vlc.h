@@ -1,0 +1,58 @@
+// Reference models for the VLC tables, word bitstreams and block writers:
+// code lists built from readable entries, a bit-at-a-time reader and writer,
+// and a decoder that matches codes bit by bit against the list itself.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace zvopix::test {
+
+// One entry of a code list: the code as a string of '0'/'1', and its symbol
+// (value, or run and level).
+struct VlcEntry {
+    std::string bits;
+    int32_t value = 0;  // value form; the run in the run-level form
+    int32_t level = 0;  // run-level form only
+};
+
+enum class ListForm { Value, RunLevel };
+
+// A code list with the given level widths; entries are grouped by length
+// (stable, so entries of one length keep their order) and the list ends with -1.
+std::vector<int32_t> MakeCodeList(const std::vector<int32_t>& widths, const std::vector<VlcEntry>& entries,
+                                  ListForm form);
+
+// The code of a '0'/'1' string, right-aligned.
+uint32_t CodeBits(const std::string& bits);
+
+// Bits written one at a time into 32-bit words, most significant first.
+class RefBitWriter {
+public:
+    void Put(uint64_t value, int n);  // the low n bits of value, n = 0..64
+    void PutString(const std::string& bits);
+    size_t BitCount() const { return bits_.size(); }
+    // The words, padded with `padWords` zero words after the last bit.
+    std::vector<uint32_t> Words(size_t padWords = 1) const;
+    const std::vector<uint8_t>& Bits() const { return bits_; }
+
+private:
+    std::vector<uint8_t> bits_;
+};
+
+// The bit at stream position pos (0 = bit 31 of word 0).
+int RefStreamBit(const uint32_t* words, int64_t pos);
+
+// Decodes one code at stream position pos by reading bits one at a time and
+// matching them against the list's entries, shortest first; the last entry
+// with the matching code wins. Returns the entry index or -1 when no code of
+// at most maxLength bits matches; `length` receives the code length.
+int RefDecode(const std::vector<VlcEntry>& entries, const uint32_t* words, int64_t pos, int maxLength,
+              int* length);
+
+// Stream positions <-> (word index, bit index) of a WordReadCursor.
+inline int64_t StreamPos(int64_t word, int32_t bit) { return word * 32 + (31 - bit); }
+
+}  // namespace zvopix::test
