@@ -118,7 +118,7 @@ TEST(SubSad8x8, MatchesModel) {
         ASSERT_EQ(
             zvoiSubSAD8x8_8u16s_C1R(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch(), sad.base()),
             StatusOk);
-        EXPECT_EQ(dst.Samples(), expected);
+        EXPECT_EQ(Values(dst), expected);
         EXPECT_EQ(sad.at(0, 0), expectedSad);
         EXPECT_TRUE(dst.GuardsIntact());
         EXPECT_TRUE(sad.GuardsIntact());

@@ -50,7 +50,9 @@ void CheckAgainstModel(const SumsDiffForm<Sample, Sum>& form, int64_t maxSample)
     ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
         for (bool withDiff : {false, true}) {
             SCOPED_TRACE(where + (withDiff ? " with differences" : " sums only"));
-            Plane<Sample> src = MakePlane<Sample>(l, n, n), pred = MakePlane<Sample>(l, n, n);
+            // The 16-bit forms drop bit 0 of a pitch: their planes keep even pitches.
+            Plane<Sample> src = MakePlane<Sample>(l, n, n, sizeof(Sample) == 2);
+            Plane<Sample> pred = MakePlane<Sample>(l, n, n, sizeof(Sample) == 2);
             FillPattern<Sample>(src, rng, pattern, 0, maxSample);
             FillPattern<Sample>(pred, rng, OppositePattern(pattern), 0, maxSample);
             const bool odd = sizeof(Sample) == 2 && rng.Bit();

@@ -12,24 +12,19 @@ T AtWord(const T* p, int32_t pitch, int32_t x, int32_t y) {
     return LoadUnaligned<T>(Row(p, pitch, y) + x);
 }
 
-}  // namespace
-
-int32_t RefHalfSamplePrediction(const uint8_t* ref, int32_t pitch, int32_t x, int32_t y, int32_t code) {
-    const bool h = (code & 8) != 0, v = (code & 4) != 0;
-    const int32_t a = At(ref, pitch, x, y);
-    if (h && v)
-        return (a + At(ref, pitch, x + 1, y) + At(ref, pitch, x, y + 1) + At(ref, pitch, x + 1, y + 1) + 2) >> 2;
-    if (h) return (a + At(ref, pitch, x + 1, y) + 1) >> 1;
-    if (v) return (a + At(ref, pitch, x, y + 1) + 1) >> 1;
-    return a;
+// The prediction of the families here: halves always round up.
+int32_t Prediction(const uint8_t* ref, int32_t pitch, int32_t x, int32_t y, int32_t code) {
+    return RefHalfSamplePrediction(ref, pitch, x, y, code, RoundingHalfUp);
 }
+
+}  // namespace
 
 void RefSqrDiff16x16(const uint8_t* src, int32_t srcPitch, const uint8_t* ref, int32_t refPitch, int32_t code,
                      int32_t* sqrDiff) {
     int32_t sum = 0;
     for (int32_t y = 0; y < 16; ++y)
         for (int32_t x = 0; x < 16; ++x) {
-            const int32_t d = At(src, srcPitch, x, y) - RefHalfSamplePrediction(ref, refPitch, x, y, code);
+            const int32_t d = At(src, srcPitch, x, y) - Prediction(ref, refPitch, x, y, code);
             sum += d * d;
         }
     *sqrDiff = sum;
@@ -40,8 +35,8 @@ void RefSqrDiff16x16B(const uint8_t* src, int32_t srcPitch, const uint8_t* ref1,
     int32_t sum = 0;
     for (int32_t y = 0; y < 16; ++y)
         for (int32_t x = 0; x < 16; ++x) {
-            const int32_t p1 = RefHalfSamplePrediction(ref1, ref1Pitch, x, y, code1);
-            const int32_t p2 = RefHalfSamplePrediction(ref2, ref2Pitch, x, y, code2);
+            const int32_t p1 = Prediction(ref1, ref1Pitch, x, y, code1);
+            const int32_t p2 = Prediction(ref2, ref2Pitch, x, y, code2);
             const int32_t d = ((p1 + p2 + 1) >> 1) - At(src, srcPitch, x, y);
             sum += d * d;
         }
@@ -142,7 +137,7 @@ void RefVarMeanDiff(int32_t height, int32_t code, const uint8_t* src, int32_t sr
             uint32_t predSum = 0;
             for (int32_t y = 8 * by; y < 8 * by + 8; ++y)
                 for (int32_t x = 8 * bx; x < 8 * bx + 8; ++x) {
-                    const int32_t p = RefHalfSamplePrediction(ref, refPitch, x, y, code);
+                    const int32_t p = Prediction(ref, refPitch, x, y, code);
                     const int32_t d = At(src, srcPitch, x, y) - p;
                     ssd += d * d;
                     predSum += static_cast<uint32_t>(p);

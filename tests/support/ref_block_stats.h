@@ -1,21 +1,20 @@
 // Reference models of the squared-difference, sums-of-differences and
 // block-statistics kernels: plain loops written straight from the arithmetic.
 // Each takes the kernel's arguments in the kernel's order; sizes and positions
-// are arguments.
+// are arguments. Half-sample predictions are those of RefHalfSamplePrediction
+// with halves rounded up.
 #pragma once
 
 #include <stdint.h>
 
 #include <string>
 
+#include "core/base.h"
 #include "tests/support/plane.h"
+#include "tests/support/ref_get_diff.h"
 #include "tests/support/rng.h"
 
 namespace zvopix::test {
-
-// The prediction at (x, y) of an 8-bit reference at the position given by bits
-// 2-3 of a HalfSampleCode, halves rounded up.
-int32_t RefHalfSamplePrediction(const uint8_t* ref, int32_t pitch, int32_t x, int32_t y, int32_t code);
 
 void RefSqrDiff16x16(const uint8_t* src, int32_t srcPitch, const uint8_t* ref, int32_t refPitch, int32_t code,
                      int32_t* sqrDiff);
@@ -41,29 +40,25 @@ void RefMeanAbsDev(int32_t size, const uint8_t* src, int32_t pitch, int32_t* dst
 
 // ---- fixtures shared by the tests of these kernels ----
 
-// A plane of the layout; planes of 16-bit samples keep offsets and pitches even.
+// A plane of the layout. Planes of 16-bit samples keep the layout's byte
+// offsets, odd ones included; `evenPitch` rounds the pitch up to an even count.
 template <class T>
-inline Layout SampleLayout(const Layout& l) {
-    return sizeof(T) == 1 ? l : Layout{l.edge, l.pitchSign, 2 * l.misalign, 2 * l.extraPitch};
-}
-template <class T>
-inline Plane<T> MakePlane(const Layout& layout, int width, int height) {
-    const Layout l = SampleLayout<T>(layout);
-    return Plane<T>(width, height, LayoutPitch<T>(l, width), l.edge, l.misalign);
+inline Plane<T> MakePlane(const Layout& l, int width, int height, bool evenPitch = false) {
+    const int extra = evenPitch ? (l.extraPitch + 1) & ~1 : l.extraPitch;
+    return Plane<T>(width, height, l.pitchSign * static_cast<int32_t>(width * sizeof(T) + extra), l.edge,
+                    l.misalign);
 }
 
 // Sample patterns: random over lo..hi, all hi, all lo, random lo or hi.
 inline constexpr int kSamplePatterns = 4;
 template <class T>
 inline void FillPattern(Plane<T>& plane, Rng& rng, int pattern, int64_t lo, int64_t hi) {
-    switch (pattern) {
-        case 0: plane.Fill(rng, lo, hi); break;
-        case 1: plane.FillValue(static_cast<T>(hi)); break;
-        case 2: plane.FillValue(static_cast<T>(lo)); break;
-        default:
-            for (int y = 0; y < plane.height(); ++y)
-                for (int x = 0; x < plane.width(); ++x) plane.at(x, y) = static_cast<T>(rng.Bit() ? hi : lo);
-    }
+    for (int y = 0; y < plane.height(); ++y)
+        for (int x = 0; x < plane.width(); ++x) {
+            const int64_t v = pattern == 0 ? rng.Range(lo, hi) : pattern == 1 ? hi : pattern == 2 ? lo
+                                                                                     : (rng.Bit() ? hi : lo);
+            StoreUnaligned(Row(plane.base(), plane.pitch(), y) + x, static_cast<T>(v));
+        }
 }
 
 // The pattern of a second operand that meets each extreme with the other one.
