@@ -121,8 +121,18 @@ void PermuteBlockUpTo(const int16_t* src, int16_t* dst, int32_t last) {
 
 ZVOPIX_INLINE int32_t ScanIndex(int32_t scan) { return scan == 1 || scan == 2 ? scan : 0; }
 
+// Eight explicit stores: written as a loop, the compiler turns the clear into
+// a string store that costs more than the rest of a sparse scan.
 ZVOPIX_INLINE void ClearBlock(int16_t* dst) {
-    for (int k = 0; k < 8; ++k) simd::Store16(dst + 8 * k, _mm_setzero_si128());
+    const __m128i zero = _mm_setzero_si128();
+    simd::Store16(dst, zero);
+    simd::Store16(dst + 8, zero);
+    simd::Store16(dst + 16, zero);
+    simd::Store16(dst + 24, zero);
+    simd::Store16(dst + 32, zero);
+    simd::Store16(dst + 40, zero);
+    simd::Store16(dst + 48, zero);
+    simd::Store16(dst + 56, zero);
 }
 
 using PermuteKernel = void (*)(const int16_t*, int16_t*);
