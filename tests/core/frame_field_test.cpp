@@ -13,6 +13,13 @@ namespace {
 using zvopix::test::Plane;
 using zvopix::test::Rng;
 
+// A layout for 16-bit samples: rows and the block stay on 16-bit boundaries.
+zvopix::test::Layout Even(zvopix::test::Layout l) {
+    l.misalign = (l.misalign + 1) & ~1;
+    l.extraPitch = (l.extraPitch + 1) & ~1;
+    return l;
+}
+
 using Pattern = std::function<int64_t(int, int)>;
 using Pair = std::pair<int32_t, int32_t>;
 
@@ -57,7 +64,8 @@ TEST(FrameFieldSad, MatchesModelOnEveryLayout) {
     for (const auto& l : zvopix::test::StandardLayouts())
         for (int trial = 0; trial < 20; ++trial) {
             Plane<uint8_t> p8(16, 16, zvopix::test::LayoutPitch<uint8_t>(l, 16), l.edge, l.misalign);
-            Plane<int16_t> p16(16, 16, zvopix::test::LayoutPitch<int16_t>(l, 16), l.edge, l.misalign);
+            const auto e = Even(l);
+            Plane<int16_t> p16(16, 16, zvopix::test::LayoutPitch<int16_t>(e, 16), e.edge, e.misalign);
             p8.Fill(rng, 0, 255);
             if (trial % 2) p16.Fill(rng, -32768, 32767);
             else p16.Fill(rng, -300, 300);
@@ -160,7 +168,8 @@ TEST(EdgesDetect, MatchesModelOnEveryLayout) {
     for (const auto& l : zvopix::test::StandardLayouts())
         for (int trial = 0; trial < 40; ++trial) {
             Plane<uint8_t> p8(16, 16, zvopix::test::LayoutPitch<uint8_t>(l, 16), l.edge, l.misalign);
-            Plane<uint16_t> p16(16, 16, zvopix::test::LayoutPitch<uint16_t>(l, 16), l.edge, l.misalign);
+            const auto e = Even(l);
+            Plane<uint16_t> p16(16, 16, zvopix::test::LayoutPitch<uint16_t>(e, 16), e.edge, e.misalign);
             // Smooth blocks with a few steps, so that counts spread over the limits.
             const int spread = 1 << rng.Range(0, 7);
             const int base8 = static_cast<int>(rng.Range(0, 255 - spread));

@@ -207,13 +207,15 @@ TEST(AanInverse, MatchesModelOnEveryPathAndLayout) {
         for (const auto& layout : zvopix::test::StandardLayouts()) {
             if (layout.pitchSign < 0) continue;  // pitches below 1 are refused
             const bool bytes = width == f.rowBytes;
-            const int32_t pitch = layout.pitchSign * (f.rowBytes + layout.extraPitch);
+            // 16-bit operands stay on 16-bit boundaries; the misalignment is to 16 bytes.
+            const int misalign = bytes ? layout.misalign : (layout.misalign + 1) & ~1;
+            const int32_t pitch = f.rowBytes + (bytes ? layout.extraPitch : (layout.extraPitch + 1) & ~1);
             for (int trial = 0; trial < 40; ++trial) {
                 const Block u = RandomBlock(rng, trial % 6), v = RandomBlock(rng, (trial / 6) % 6);
                 const int32_t cu = kCounts[rng.Range(0, 12)], cv = kCounts[rng.Range(0, 12)];
                 SCOPED_TRACE("trial " + std::to_string(trial) + " counts " + std::to_string(cu) + ", " + std::to_string(cv));
                 // Sources flush against an inaccessible page, misaligned with the layout.
-                Plane<int16_t> su(64, 1, 0, layout.edge, layout.misalign), sv(64, 1, 0, layout.edge, 0);
+                Plane<int16_t> su(64, 1, 0, layout.edge, (layout.misalign + 1) & ~1), sv(64, 1, 0, layout.edge, 0);
                 for (int i = 0; i < 64; ++i) {
                     su.at(i, 0) = u[i];
                     sv.at(i, 0) = v[i];
@@ -222,12 +224,12 @@ TEST(AanInverse, MatchesModelOnEveryPathAndLayout) {
                 f.model(u.data(), v.data(), expect.data(), f.rowBytes, cu, cv);
                 std::vector<uint8_t> got(expect.size());
                 if (bytes) {
-                    Plane<uint8_t> dst(width, 8, pitch, layout.edge, layout.misalign);
+                    Plane<uint8_t> dst(width, 8, pitch, layout.edge, misalign);
                     ASSERT_EQ(f.run(su.base(), sv.base(), dst.base(), pitch, cu, cv), StatusOk);
                     ASSERT_TRUE(dst.GuardsIntact());
                     for (int y = 0; y < 8; ++y) std::memcpy(&got[static_cast<size_t>(y) * f.rowBytes], &dst.at(0, y), f.rowBytes);
                 } else {
-                    Plane<int16_t> dst(width, 8, pitch, layout.edge, layout.misalign);
+                    Plane<int16_t> dst(width, 8, pitch, layout.edge, misalign);
                     ASSERT_EQ(f.run(su.base(), sv.base(), dst.base(), pitch, cu, cv), StatusOk);
                     ASSERT_TRUE(dst.GuardsIntact());
                     for (int y = 0; y < 8; ++y) std::memcpy(&got[static_cast<size_t>(y) * f.rowBytes], &dst.at(0, y), f.rowBytes);

@@ -173,20 +173,28 @@ void AanInverse(const int16_t* coeffs, int32_t count, AanArith arith, bool eight
     }
 }
 
+// Writes 8 rows of `perRow` blocks interleaved value by value (one block: plain rows).
+template <class T>
+void WriteRows(const int16_t* const* blocks, int perRow, T* dst, int32_t dstPitch) {
+    for (int y = 0; y < 8; ++y) {
+        T* row = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(y) * dstPitch);
+        for (int x = 0; x < 8; ++x)
+            for (int b = 0; b < perRow; ++b) row[perRow * x + b] = static_cast<T>(blocks[b][8 * y + x]);
+    }
+}
+
 void AanInverse_16s8u(const int16_t* src, uint8_t* dst, int32_t dstPitch, int32_t count) {
     int16_t out[64];
     AanInverse(src, count, AanArith::Single, true, out);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) dst[static_cast<ptrdiff_t>(y) * dstPitch + x] = static_cast<uint8_t>(out[8 * y + x]);
+    const int16_t* blocks[1] = {out};
+    WriteRows(blocks, 1, dst, dstPitch);
 }
 
 void AanInverse_16s(const int16_t* src, int16_t* dst, int32_t dstPitch, int32_t count) {
     int16_t out[64];
     AanInverse(src, count, AanArith::Single, false, out);
-    for (int y = 0; y < 8; ++y) {
-        int16_t* row = reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(y) * dstPitch);
-        for (int x = 0; x < 8; ++x) row[x] = out[8 * y + x];
-    }
+    const int16_t* blocks[1] = {out};
+    WriteRows(blocks, 1, dst, dstPitch);
 }
 
 void AanInversePair_16s8u(const int16_t* srcU, const int16_t* srcV, uint8_t* dst, int32_t dstPitch,
@@ -194,13 +202,8 @@ void AanInversePair_16s8u(const int16_t* srcU, const int16_t* srcV, uint8_t* dst
     int16_t u[64], v[64];
     AanInverse(srcU, countU, AanArith::Pair, true, u);
     AanInverse(srcV, countV, AanArith::Pair, true, v);
-    for (int y = 0; y < 8; ++y) {
-        uint8_t* row = dst + static_cast<ptrdiff_t>(y) * dstPitch;
-        for (int x = 0; x < 8; ++x) {
-            row[2 * x] = static_cast<uint8_t>(u[8 * y + x]);
-            row[2 * x + 1] = static_cast<uint8_t>(v[8 * y + x]);
-        }
-    }
+    const int16_t* blocks[2] = {u, v};
+    WriteRows(blocks, 2, dst, dstPitch);
 }
 
 void AanInversePair_16s(const int16_t* srcU, const int16_t* srcV, int16_t* dst, int32_t dstPitch,
@@ -208,13 +211,8 @@ void AanInversePair_16s(const int16_t* srcU, const int16_t* srcV, int16_t* dst, 
     int16_t u[64], v[64];
     AanInverse(srcU, countU, AanArith::Pair, false, u);
     AanInverse(srcV, countV, AanArith::Pair, false, v);
-    for (int y = 0; y < 8; ++y) {
-        int16_t* row = reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(y) * dstPitch);
-        for (int x = 0; x < 8; ++x) {
-            row[2 * x] = u[8 * y + x];
-            row[2 * x + 1] = v[8 * y + x];
-        }
-    }
+    const int16_t* blocks[2] = {u, v};
+    WriteRows(blocks, 2, dst, dstPitch);
 }
 
 void Dct2x4x8Forward(int16_t block[64]) {
