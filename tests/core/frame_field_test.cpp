@@ -194,26 +194,40 @@ TEST(EdgesDetect, MatchesModelOnEveryLayout) {
         }
 }
 
+// Null pointers, checked block first, give StatusNullPointer with no output
+// written, also where the 16-bit edge arguments are out of their range.
 TEST(FrameFieldAndEdges, ArgumentChecks) {
     const Plane<uint8_t> p8(16, 16);
     const Plane<int16_t> p16(16, 16);
     const Plane<uint16_t> pu(16, 16);
-    int32_t a = 7, b = 8;
-    EXPECT_EQ(zvoiFrameFieldSAD16x16_8u32s_C1R(nullptr, 16, &a, &b), StatusNullPointer);
-    EXPECT_EQ(zvoiFrameFieldSAD16x16_8u32s_C1R(p8.base(), 16, nullptr, &b), StatusNullPointer);
-    EXPECT_EQ(zvoiFrameFieldSAD16x16_8u32s_C1R(p8.base(), 16, &a, nullptr), StatusNullPointer);
-    EXPECT_EQ(zvoiFrameFieldSAD16x16_16s32s_C1R(nullptr, 32, &a, &b), StatusNullPointer);
-    EXPECT_EQ(zvoiFrameFieldSAD16x16_16s32s_C1R(p16.base(), 32, nullptr, &b), StatusNullPointer);
-    EXPECT_EQ(zvoiFrameFieldSAD16x16_16s32s_C1R(p16.base(), 32, &a, nullptr), StatusNullPointer);
-    EXPECT_EQ(a, 7);
-    EXPECT_EQ(b, 8);
-    uint8_t answer8 = 3;
-    EXPECT_EQ(zvoiEdgesDetect16x16_8u_C1R(nullptr, 16, 0, 0, &answer8), StatusNullPointer);
-    EXPECT_EQ(zvoiEdgesDetect16x16_8u_C1R(p8.base(), 16, 0, 0, nullptr), StatusNullPointer);
-    EXPECT_EQ(answer8, 3);
-    EXPECT_EQ(zvoiEdgesDetect16x16_16u_C1R(nullptr, 32, 70000, -1, &a), StatusNullPointer);
-    EXPECT_EQ(zvoiEdgesDetect16x16_16u_C1R(pu.base(), 32, 0, 0, nullptr), StatusNullPointer);
-    EXPECT_EQ(a, 7);
+    struct Outputs {
+        int32_t frame = 7, field = 8, answer = 9;
+        uint8_t answer8 = 10;
+    };
+    struct Case {
+        const char* what;
+        std::function<StatusCode(Outputs&)> call;
+    };
+    const Case cases[] = {
+        {"8u frame/field, block", [&](Outputs& o) { return zvoiFrameFieldSAD16x16_8u32s_C1R(nullptr, 16, &o.frame, &o.field); }},
+        {"8u frame/field, frame", [&](Outputs& o) { return zvoiFrameFieldSAD16x16_8u32s_C1R(p8.base(), 16, nullptr, &o.field); }},
+        {"8u frame/field, field", [&](Outputs& o) { return zvoiFrameFieldSAD16x16_8u32s_C1R(p8.base(), 16, &o.frame, nullptr); }},
+        {"16s frame/field, block", [&](Outputs& o) { return zvoiFrameFieldSAD16x16_16s32s_C1R(nullptr, 32, &o.frame, &o.field); }},
+        {"16s frame/field, frame", [&](Outputs& o) { return zvoiFrameFieldSAD16x16_16s32s_C1R(p16.base(), 32, nullptr, &o.field); }},
+        {"16s frame/field, field", [&](Outputs& o) { return zvoiFrameFieldSAD16x16_16s32s_C1R(p16.base(), 32, &o.frame, nullptr); }},
+        {"8u edges, block", [&](Outputs& o) { return zvoiEdgesDetect16x16_8u_C1R(nullptr, 16, 0, 0, &o.answer8); }},
+        {"8u edges, answer", [&](Outputs&) { return zvoiEdgesDetect16x16_8u_C1R(p8.base(), 16, 0, 0, nullptr); }},
+        {"16u edges, block", [&](Outputs& o) { return zvoiEdgesDetect16x16_16u_C1R(nullptr, 32, 70000, -1, &o.answer); }},
+        {"16u edges, answer", [&](Outputs&) { return zvoiEdgesDetect16x16_16u_C1R(pu.base(), 32, 70000, 300, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        Outputs o;
+        EXPECT_EQ(c.call(o), StatusNullPointer) << c.what;
+        EXPECT_EQ(o.frame, 7) << c.what;
+        EXPECT_EQ(o.field, 8) << c.what;
+        EXPECT_EQ(o.answer, 9) << c.what;
+        EXPECT_EQ(o.answer8, 10) << c.what;
+    }
 }
 
 }  // namespace
