@@ -173,46 +173,40 @@ void AanInverse(const int16_t* coeffs, int32_t count, AanArith arith, bool eight
     }
 }
 
-// Writes 8 rows of `perRow` blocks interleaved value by value (one block: plain rows).
+// Transforms `blocks` blocks and writes their 8 rows interleaved value by
+// value (one block: plain rows).
 template <class T>
-void WriteRows(const int16_t* const* blocks, int perRow, T* dst, int32_t dstPitch) {
+void TransformAndWrite(const int16_t* const* src, const int32_t* counts, int blocks, AanArith arith, T* dst,
+                       int32_t dstPitch) {
+    int16_t out[2][64];
+    for (int b = 0; b < blocks; ++b) AanInverse(src[b], counts[b], arith, sizeof(T) == 1, out[b]);
     for (int y = 0; y < 8; ++y) {
         T* row = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(y) * dstPitch);
         for (int x = 0; x < 8; ++x)
-            for (int b = 0; b < perRow; ++b) row[perRow * x + b] = static_cast<T>(blocks[b][8 * y + x]);
+            for (int b = 0; b < blocks; ++b) row[blocks * x + b] = static_cast<T>(out[b][8 * y + x]);
     }
 }
 
 void AanInverse_16s8u(const int16_t* src, uint8_t* dst, int32_t dstPitch, int32_t count) {
-    int16_t out[64];
-    AanInverse(src, count, AanArith::Single, true, out);
-    const int16_t* blocks[1] = {out};
-    WriteRows(blocks, 1, dst, dstPitch);
+    TransformAndWrite(&src, &count, 1, AanArith::Single, dst, dstPitch);
 }
 
 void AanInverse_16s(const int16_t* src, int16_t* dst, int32_t dstPitch, int32_t count) {
-    int16_t out[64];
-    AanInverse(src, count, AanArith::Single, false, out);
-    const int16_t* blocks[1] = {out};
-    WriteRows(blocks, 1, dst, dstPitch);
+    TransformAndWrite(&src, &count, 1, AanArith::Single, dst, dstPitch);
 }
 
 void AanInversePair_16s8u(const int16_t* srcU, const int16_t* srcV, uint8_t* dst, int32_t dstPitch,
                           int32_t countU, int32_t countV) {
-    int16_t u[64], v[64];
-    AanInverse(srcU, countU, AanArith::Pair, true, u);
-    AanInverse(srcV, countV, AanArith::Pair, true, v);
-    const int16_t* blocks[2] = {u, v};
-    WriteRows(blocks, 2, dst, dstPitch);
+    const int16_t* src[2] = {srcU, srcV};
+    const int32_t counts[2] = {countU, countV};
+    TransformAndWrite(src, counts, 2, AanArith::Pair, dst, dstPitch);
 }
 
 void AanInversePair_16s(const int16_t* srcU, const int16_t* srcV, int16_t* dst, int32_t dstPitch,
                         int32_t countU, int32_t countV) {
-    int16_t u[64], v[64];
-    AanInverse(srcU, countU, AanArith::Pair, false, u);
-    AanInverse(srcV, countV, AanArith::Pair, false, v);
-    const int16_t* blocks[2] = {u, v};
-    WriteRows(blocks, 2, dst, dstPitch);
+    const int16_t* src[2] = {srcU, srcV};
+    const int32_t counts[2] = {countU, countV};
+    TransformAndWrite(src, counts, 2, AanArith::Pair, dst, dstPitch);
 }
 
 void Dct2x4x8Forward(int16_t block[64]) {
