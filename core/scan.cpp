@@ -61,30 +61,31 @@ constexpr PermutePlan kZigzagInvPlan = MakePlan(Inverse(ZigzagScanTable));
 constexpr PermutePlan kAlternateVerticalInvPlan = MakePlan(Inverse(AlternateVerticalScanTable));
 constexpr PermutePlan kAlternateHorizontalInvPlan = MakePlan(Inverse(AlternateHorizontalScanTable));
 
+// Source vectors are loaded where they are used: eight of them held at once
+// would not fit the registers of a 32-bit build.
 template <const PermutePlan& Plan, int J, int K>
-ZVOPIX_INLINE void GatherLanes(__m128i& acc, const __m128i (&src)[8]) {
+ZVOPIX_INLINE void GatherLanes(__m128i& acc, const int16_t* src) {
     if constexpr (((Plan.sources[J] >> K) & 1) != 0)
-        acc = _mm_or_si128(acc, _mm_shuffle_epi8(src[K], simd::Load16Aligned(Plan.mask[J][K])));
+        acc = _mm_or_si128(acc, _mm_shuffle_epi8(simd::Load16(src + 8 * K), simd::Load16Aligned(Plan.mask[J][K])));
 }
 
 template <const PermutePlan& Plan, int J, int... K>
-ZVOPIX_INLINE __m128i GatherVector(const __m128i (&src)[8], std::integer_sequence<int, K...>) {
+ZVOPIX_INLINE __m128i GatherVector(const int16_t* src, std::integer_sequence<int, K...>) {
     __m128i acc = _mm_setzero_si128();
     (GatherLanes<Plan, J, K>(acc, src), ...);
     return acc;
 }
 
+// Output vectors are stored in order; src and dst must not overlap.
 template <const PermutePlan& Plan, int... J>
-ZVOPIX_INLINE void StorePermuted(const __m128i (&src)[8], int16_t* dst, std::integer_sequence<int, J...>) {
+ZVOPIX_INLINE void StorePermuted(const int16_t* src, int16_t* dst, std::integer_sequence<int, J...>) {
     (simd::Store16(dst + 8 * J, GatherVector<Plan, J>(src, std::make_integer_sequence<int, 8>())), ...);
 }
 
-// The whole block reordered; all 64 source values are loaded before the first store.
+// The whole block reordered.
 template <const PermutePlan& Plan>
 void PermuteBlock(const int16_t* src, int16_t* dst) {
-    __m128i v[8];
-    for (int k = 0; k < 8; ++k) v[k] = simd::Load16(src + 8 * k);
-    StorePermuted<Plan>(v, dst, std::make_integer_sequence<int, 8>());
+    StorePermuted<Plan>(src, dst, std::make_integer_sequence<int, 8>());
 }
 
 // Tail of a source read up to position last (last % 8 = r < 7) from the 16
@@ -110,12 +111,14 @@ constexpr TailMasks kTailMasks = MakeTailMasks();
 // Inverse scan of positions 0..last (last >= 7), reading nothing past last.
 template <const PermutePlan& Plan>
 void PermuteBlockUpTo(const int16_t* src, int16_t* dst, int32_t last) {
-    __m128i v[8];
+    alignas(16) int16_t v[64];
     const int32_t whole = (last + 1) / 8;  // vectors that lie inside 0..last
-    for (int k = 0; k < 8; ++k) v[k] = k < whole ? simd::Load16(src + 8 * k) : _mm_setzero_si128();
+    for (int k = 0; k < 8; ++k)
+        simd::Store16Aligned(v + 8 * k, k < whole ? simd::Load16(src + 8 * k) : _mm_setzero_si128());
     const int32_t r = last % 8;
     if (r != 7)
-        v[whole] = _mm_shuffle_epi8(simd::Load16(src + last - 7), simd::Load16Aligned(kTailMasks.mask[r]));
+        simd::Store16Aligned(v + 8 * whole, _mm_shuffle_epi8(simd::Load16(src + last - 7),
+                                                             simd::Load16Aligned(kTailMasks.mask[r])));
     StorePermuted<Plan>(v, dst, std::make_integer_sequence<int, 8>());
 }
 

@@ -45,11 +45,12 @@ inline const uint8_t* ScanTableFor(int32_t scan) {
 int32_t CountZeros8x8_16s(const int16_t* block);
 
 // Forward scan of a whole block: dst[i] = src[table[i]] for all 64 positions
-// (scan selector as for ScanTableFor). Reads all of src before writing dst.
+// (scan selector as for ScanTableFor); src and dst do not overlap.
 void ScanFwdBlock_16s(const int16_t* src, int16_t* dst, int32_t scan);
 
 // Inverse scan up to a last scan position (0..63): dst[table[i]] = src[i] for
-// i = 0..last, every other raster position 0; src is read up to position last only.
+// i = 0..last, every other raster position 0; src is read up to position last
+// only; src and dst do not overlap.
 void ScanInvBlock_16s(const int16_t* src, int16_t* dst, int32_t last, int32_t scan);
 
 }  // namespace zvopix
