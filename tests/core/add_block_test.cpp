@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string.h>
-
-#include <functional>
 #include <vector>
 
 #include "core/block_copy.h"
@@ -159,32 +156,16 @@ TEST(AddBlock, HandComputedConstants) {
 }
 
 TEST(AddBlock, NullPointersWriteNothing) {
-    struct Case {
-        const char* name;
-        std::function<StatusCode(const int16_t*, const uint8_t*, uint8_t*)> call;  // (residual, ref, written)
-        int usedPointers;  // bit 0 residual, bit 1 reference, bit 2 written block
-    };
-    const Case cases[] = {
-        {"Add8x8HP",
-         [](const int16_t* e, const uint8_t* r, uint8_t* d) { return zvoiAdd8x8HP_16s8u_C1RS(e, 16, r, 16, d, 16, 3, 0); },
-         7},
-        {"Add8x8", [](const int16_t* e, const uint8_t*, uint8_t* d) { return zvoiAdd8x8_16s8u_C1IRS(e, 16, d, 16); }, 5},
-        {"AddC8x8", [](const int16_t*, const uint8_t*, uint8_t* d) { return zvoiAddC8x8_16s8u_C1IR(9, d, 16); }, 4},
-    };
-    const std::vector<int16_t> residual(80, 5);
-    Plane<uint8_t> ref(16, 9);
-    ref.FillValue(3);
-    for (const Case& c : cases)
-        for (int nulls = 1; nulls < 8; ++nulls) {
-            if ((nulls & ~c.usedPointers) != 0) continue;
-            SCOPED_TRACE(testing::Message() << c.name << " nulls " << nulls);
-            Plane<uint8_t> dst(16, 8);
-            dst.FillValue(77);
-            EXPECT_EQ(c.call(nulls & 1 ? nullptr : residual.data(), nulls & 2 ? nullptr : ref.base(),
-                             nulls & 4 ? nullptr : dst.base()),
-                      StatusNullPointer);
-            EXPECT_EQ(dst.Samples(), std::vector<uint8_t>(128, 77));
-        }
+    const auto residual = [](const uint8_t* p) { return reinterpret_cast<const int16_t*>(p); };
+    ExpectNullPointersWriteNothing("Add8x8HP", 7, [&](const uint8_t* e, const uint8_t* r, uint8_t* d) {
+        return zvoiAdd8x8HP_16s8u_C1RS(residual(e), 16, r, 16, d, 16, 3, 0);
+    });
+    ExpectNullPointersWriteNothing("Add8x8", 5, [&](const uint8_t* e, const uint8_t*, uint8_t* d) {
+        return zvoiAdd8x8_16s8u_C1IRS(residual(e), 16, d, 16);
+    });
+    ExpectNullPointersWriteNothing("AddC8x8", 4, [](const uint8_t*, const uint8_t*, uint8_t* d) {
+        return zvoiAddC8x8_16s8u_C1IR(9, d, 16);
+    });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "core/block_copy.h"
@@ -121,34 +120,14 @@ TEST(AverageBlock, HandComputedValues) {
 }
 
 TEST(AverageBlock, NullPointersWriteNothing) {
-    struct Case {
-        const char* name;
-        std::function<StatusCode(uint8_t*, uint8_t*, uint8_t*)> call;  // (first, second, written)
-        int pointers;
-    };
-    std::vector<Case> cases;
     for (const AverageSize& size : kAverageSizes) {
-        cases.push_back({"in place", [&size](uint8_t* s, uint8_t*, uint8_t* d) { return size.inPlace(s, 16, d, 16); },
-                         2});
-        cases.push_back({"two blocks",
-                         [&size](uint8_t* s1, uint8_t* s2, uint8_t* d) { return size.twoBlock(s1, 16, s2, 16, d, 16); },
-                         3});
+        ExpectNullPointersWriteNothing("in place", 5, [&size](const uint8_t* s, const uint8_t*, uint8_t* d) {
+            return size.inPlace(s, 16, d, 16);
+        });
+        ExpectNullPointersWriteNothing("two blocks", 7, [&size](const uint8_t* s1, const uint8_t* s2, uint8_t* d) {
+            return size.twoBlock(s1, 16, s2, 16, d, 16);
+        });
     }
-    Plane<uint8_t> a(16, 16), b(16, 16);
-    a.FillValue(1);
-    b.FillValue(3);
-    for (const Case& c : cases)
-        for (int nulls = 1; nulls < 8; ++nulls) {
-            if (c.pointers == 2 && (nulls & 2)) continue;
-            SCOPED_TRACE(testing::Message() << c.name << " nulls " << nulls);
-            Plane<uint8_t> dst(16, 16);
-            dst.FillValue(77);
-            EXPECT_EQ(c.call(nulls & 1 ? nullptr : a.base(), nulls & 2 ? nullptr : b.base(),
-                             nulls & 4 ? nullptr : dst.base()),
-                      StatusNullPointer);
-            EXPECT_EQ(dst.Samples(), std::vector<uint8_t>(256, 77));
-            EXPECT_EQ(a.Samples(), std::vector<uint8_t>(256, 1));
-        }
 }
 
 }  // namespace

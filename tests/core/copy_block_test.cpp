@@ -120,27 +120,16 @@ TEST(CopyBlock, HandComputedRoundings) {
 }
 
 TEST(CopyBlock, NullPointersWriteNothing) {
-    struct Case {
-        const char* name;
-        std::function<StatusCode(const uint8_t*, uint8_t*)> call;
-    };
-    std::vector<Case> exports = {
-        {"Copy16x16", [](const uint8_t* s, uint8_t* d) { return zvoiCopy16x16_8u_C1R(s, 16, d, 16); }},
-        {"Copy8x8", [](const uint8_t* s, uint8_t* d) { return zvoiCopy8x8_8u_C1R(s, 16, d, 16); }},
-    };
+    ExpectNullPointersWriteNothing("Copy16x16", 5, [](const uint8_t* s, const uint8_t*, uint8_t* d) {
+        return zvoiCopy16x16_8u_C1R(s, 16, d, 16);
+    });
+    ExpectNullPointersWriteNothing("Copy8x8", 5, [](const uint8_t* s, const uint8_t*, uint8_t* d) {
+        return zvoiCopy8x8_8u_C1R(s, 16, d, 16);
+    });
     for (const CopySize& size : kCopySizes)
-        exports.push_back({"CopyHP", [&size](const uint8_t* s, uint8_t* d) { return size.hp(s, 32, d, 16, 3, 1); }});
-    Plane<uint8_t> src(32, 17);
-    src.FillValue(9);
-    for (const Case& e : exports)
-        for (int nulls = 1; nulls < 4; ++nulls) {
-            SCOPED_TRACE(testing::Message() << e.name << " nulls " << nulls);
-            Plane<uint8_t> dst(16, 16);
-            dst.FillValue(77);
-            EXPECT_EQ(e.call(nulls & 1 ? nullptr : src.base(), nulls & 2 ? nullptr : dst.base()), StatusNullPointer);
-            EXPECT_EQ(dst.Samples(), std::vector<uint8_t>(256, 77));
-            EXPECT_TRUE(dst.GuardsIntact());
-        }
+        ExpectNullPointersWriteNothing("CopyHP", 5, [&size](const uint8_t* s, const uint8_t*, uint8_t* d) {
+            return size.hp(s, 32, d, 16, 3, 1);
+        });
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // every operand meets every layout.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdint.h>
 #include <string.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/support/plane.h"
@@ -42,6 +44,29 @@ inline std::vector<LayoutPair> AllLayoutPairs() {
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j) pairs.push_back({i, j});
     return pairs;
+}
+
+// (first, second, written): the pointer operands of a block export, any of
+// which a test may pass as null.
+using NullableCall = std::function<StatusCode(const uint8_t* first, const uint8_t* second, uint8_t* written)>;
+
+// Calls an export with every non-empty subset of the operands it takes
+// (usedPointers: bit 0 first, bit 1 second, bit 2 written) set to null, and
+// expects StatusNullPointer with the written 16x16 block untouched. Non-null
+// operands hold 32 x 17 bytes.
+inline void ExpectNullPointersWriteNothing(const char* name, int usedPointers, const NullableCall& call) {
+    const std::vector<uint8_t> first(32 * 17, 9), second(32 * 17, 3);
+    for (int nulls = 1; nulls < 8; ++nulls) {
+        if ((nulls & ~usedPointers) != 0) continue;
+        SCOPED_TRACE(testing::Message() << name << ", null operands " << nulls);
+        Plane<uint8_t> written(16, 16);
+        written.FillValue(77);
+        EXPECT_EQ(call(nulls & 1 ? nullptr : first.data(), nulls & 2 ? nullptr : second.data(),
+                       nulls & 4 ? nullptr : written.base()),
+                  StatusNullPointer);
+        EXPECT_EQ(written.Samples(), std::vector<uint8_t>(256, 77));
+        EXPECT_TRUE(written.GuardsIntact());
+    }
 }
 
 }  // namespace zvopix::test
