@@ -52,7 +52,65 @@ ZVOPIX_API StatusCode zvoiDecodeHuffmanPair_1u16s(const uint32_t** ppWord, int32
 
 /* ---- Coefficient scans and zero count ---- */
 
+/* Reorders a raster-order 8x8 block into scan order (scan 1 alternate vertical, 2 alternate
+   horizontal, else zigzag); count 1..19 keeps only the first count non-zero coefficients. */
+ZVOPIX_API StatusCode zvoiScanFwd_16s_C1(const int16_t* src, int16_t* dst, int32_t count, int32_t scan);
+/* Places scan positions 0..last (0..63) of src back in raster order, every other position 0. */
+ZVOPIX_API StatusCode zvoiScanInv_16s_C1(const int16_t* src, int16_t* dst, int32_t last, int32_t scan);
+/* Number of the 64 coefficients of an 8x8 block that are 0. */
+ZVOPIX_API StatusCode zvoiCountZeros8x8_16s_C1(const int16_t* src, int32_t* zeros);
+
 /* ---- Half-sample block copies, block averages, residual addition ---- */
+
+/* Copies a 16x16 block of 8-bit samples. */
+ZVOPIX_API StatusCode zvoiCopy16x16_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch);
+
+/* Copies an 8x8 block of 8-bit samples. */
+ZVOPIX_API StatusCode zvoiCopy8x8_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch);
+
+/* Writes the 16x16 prediction at the full or half-sample position axes (bits 0-1) with the rounding of bit 0. */
+ZVOPIX_API StatusCode zvoiCopy16x16HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
+                                             int32_t axes, int32_t rounding);
+
+/* Writes the 16x8 prediction at the full or half-sample position axes (bits 0-1) with the rounding of bit 0. */
+ZVOPIX_API StatusCode zvoiCopy16x8HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
+                                            int32_t axes, int32_t rounding);
+
+/* Writes the 8x4 prediction at the full or half-sample position axes (bits 0-1) with the rounding of bit 0. */
+ZVOPIX_API StatusCode zvoiCopy8x4HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
+                                           int32_t axes, int32_t rounding);
+
+/* Writes the 8x8 prediction at the full or half-sample position axes (bits 0-1) with the rounding of bit 0. */
+ZVOPIX_API StatusCode zvoiCopy8x8HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
+                                           int32_t axes, int32_t rounding);
+
+/* Replaces a 16x16 block by (src + srcDst + 1) >> 1. */
+ZVOPIX_API StatusCode zvoiAverage16x16_8u_C1IR(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
+                                               int32_t srcDstPitch);
+
+/* Replaces an 8x8 block by (src + srcDst + 1) >> 1. */
+ZVOPIX_API StatusCode zvoiAverage8x8_8u_C1IR(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
+                                             int32_t srcDstPitch);
+
+/* Writes (src1 + src2 + 1) >> 1 of two 16x16 blocks into dst. */
+ZVOPIX_API StatusCode zvoiAverage16x16_8u_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                              int32_t src2Pitch, uint8_t* dst, int32_t dstPitch);
+
+/* Writes (src1 + src2 + 1) >> 1 of two 8x8 blocks into dst. */
+ZVOPIX_API StatusCode zvoiAverage8x8_8u_C1R(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+                                            int32_t src2Pitch, uint8_t* dst, int32_t dstPitch);
+
+/* Writes the 8x8 prediction of ref at position axes with rounding, plus the 16-bit residual, clipped to 0..255. */
+ZVOPIX_API StatusCode zvoiAdd8x8HP_16s8u_C1RS(const int16_t* residual, int32_t residualPitch, const uint8_t* ref,
+                                              int32_t refPitch, uint8_t* dst, int32_t dstPitch, int32_t axes,
+                                              int32_t rounding);
+
+/* Adds an 8x8 block of 16-bit residuals to an 8-bit block in place, clipped to 0..255. */
+ZVOPIX_API StatusCode zvoiAdd8x8_16s8u_C1IRS(const int16_t* residual, int32_t residualPitch, uint8_t* srcDst,
+                                             int32_t srcDstPitch);
+
+/* Adds a constant to every sample of an 8x8 block in place, clipped to 0..255. */
+ZVOPIX_API StatusCode zvoiAddC8x8_16s8u_C1IR(int16_t value, uint8_t* srcDst, int32_t srcDstPitch);
 
 /* ---- Differences against a prediction, block subtraction ---- */
 
@@ -200,7 +258,42 @@ ZVOPIX_API StatusCode zvoiMeanAbsDev8x8_8u32s_C1R(const uint8_t* pSrc, int32_t s
 
 /* ---- Frame/field activity and edge detection ---- */
 
+/* Sums of absolute differences of a 16x16 block between adjacent rows (frame, rows 7 and 8 not
+   paired) and between rows two apart (field). */
+ZVOPIX_API StatusCode zvoiFrameFieldSAD16x16_8u32s_C1R(const uint8_t* src, int32_t srcPitch,
+                                                       int32_t* frame, int32_t* field);
+/* The same for signed 16-bit values, each difference and sum exact in 32 bits. */
+ZVOPIX_API StatusCode zvoiFrameFieldSAD16x16_16s32s_C1R(const int16_t* src, int32_t srcPitch,
+                                                        int32_t* frame, int32_t* field);
+/* 1 when more than limit of the 15x15 top-left positions of a 16x16 block differ from their
+   right or lower neighbour by more than threshold, else 0. */
+ZVOPIX_API StatusCode zvoiEdgesDetect16x16_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t threshold,
+                                                  uint8_t limit, uint8_t* answer);
+/* The same for unsigned 16-bit samples (pitch in bytes), answer as a 32-bit value. */
+ZVOPIX_API StatusCode zvoiEdgesDetect16x16_16u_C1R(const uint16_t* src, int32_t srcPitch, int32_t threshold,
+                                                   int32_t limit, int32_t* answer);
+
 /* ---- AAN inverse DCT, 2-4-8 DCT ---- */
+
+/* Inverse 8x8 DCT of a transposed coefficient block to 8-bit samples (count selects the full,
+   4x4 or DC-only path). */
+ZVOPIX_API StatusCode zvoiDCT8x8Inv_AANTransposed_16s8u_C1R(const int16_t* src, uint8_t* dst, int32_t dstPitch,
+                                                            int32_t count);
+/* The same to signed 16-bit values in -256..255 (a negative count gives zeros). */
+ZVOPIX_API StatusCode zvoiDCT8x8Inv_AANTransposed_16s_C1R(const int16_t* src, int16_t* dst, int32_t dstPitch,
+                                                          int32_t count);
+/* Inverse 8x8 DCT of two transposed blocks into one plane of interleaved 8-bit pairs (U even, V odd). */
+ZVOPIX_API StatusCode zvoiDCT8x8Inv_AANTransposed_16s8u_P2C2R(const int16_t* srcU, const int16_t* srcV,
+                                                              uint8_t* dst, int32_t dstPitch,
+                                                              int32_t countU, int32_t countV);
+/* The same to interleaved signed 16-bit pairs; a block with a negative count gives zeros. */
+ZVOPIX_API StatusCode zvoiDCT8x8Inv_AANTransposed_16s_P2C2R(const int16_t* srcU, const int16_t* srcV,
+                                                            int16_t* dst, int32_t dstPitch,
+                                                            int32_t countU, int32_t countV);
+/* Forward 2-4-8 DCT of an 8x8 block of two interleaved fields, in place. */
+ZVOPIX_API StatusCode zvoiDCT2x4x8Frw_16s_C1I(int16_t* srcDst);
+/* Inverse 2-4-8 DCT of an 8x8 coefficient block, in place. */
+ZVOPIX_API StatusCode zvoiDCT2x4x8Inv_16s_C1I(int16_t* srcDst);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/block_copy.h"
+#include "tests/support/block_operands.h"
+#include "tests/support/ref_block_copy.h"
+#include "zvopix.h"
+
+namespace zvopix::test {
+namespace {
+
+// Residuals over the whole 16-bit range, or near the prediction range where
+// the clip is decided sample by sample.
+struct ResidualRange {
+    int lo, hi;
+};
+constexpr ResidualRange kResidualRanges[] = {{-32768, 32767}, {-300, 300}};
+
+// Every slot of AddBlock8x8Kernels, directly and through the export (with
+// other high bits in the position and rounding), over pairs of layouts: the
+// residual and the reference take the pair, the destination a third layout.
+TEST(AddBlock, EverySlotMatchesModelInEveryLayout) {
+    const auto& layouts = StandardLayouts();
+    uint64_t seed = kDefaultSeed;
+    for (int slot = 0; slot < 8; ++slot)
+        for (const LayoutPair& pair : AllLayoutPairs())
+            for (const ResidualRange& range : kResidualRanges) {
+                const int32_t axes = slot >> 1, rounding = slot & 1;
+                const int32_t k = static_cast<int32_t>(pair.first * layouts.size() + pair.second) - 18;
+                Rng rng(++seed);
+                SCOPED_TRACE(testing::Message() << "slot " << slot << " layouts " << pair.first << ","
+                                                << pair.second << " residuals " << range.lo << ".." << range.hi
+                                                << " seed " << seed);
+                auto residual = LayoutResidual(layouts[pair.first]);
+                FillResidual(residual, rng, range.lo, range.hi);
+                auto ref = LayoutPlane(layouts[pair.second], 8 + (axes & 1), 8 + (axes >> 1));
+                ref.Fill(rng, 0, 255);
+                auto dst = LayoutPlane(layouts[(pair.first + pair.second) % layouts.size()], 8, 8);
+                std::vector<uint8_t> expected(64);
+                RefAddBlock8x8(axes, rounding, Residual(residual), residual.pitch(), ref.base(), ref.pitch(),
+                               expected.data(), 8);
+
+                AddBlock8x8Kernels[slot](Residual(residual), residual.pitch(), ref.base(), ref.pitch(), dst.base(),
+                                         dst.pitch());
+                EXPECT_EQ(dst.Samples(), expected);
+                dst.FillValue(0);
+                ASSERT_EQ(zvoiAdd8x8HP_16s8u_C1RS(Residual(residual), residual.pitch(), ref.base(), ref.pitch(),
+                                                  dst.base(), dst.pitch(), axes + 4 * k, rounding + 2 * k),
+                          StatusOk);
+                EXPECT_EQ(dst.Samples(), expected);
+                EXPECT_TRUE(dst.GuardsIntact());
+            }
+}
+
+TEST(AddBlock, InPlaceMatchesModelInEveryLayout) {
+    const auto& layouts = StandardLayouts();
+    uint64_t seed = kDefaultSeed;
+    for (const LayoutPair& pair : AllLayoutPairs())
+        for (const ResidualRange& range : kResidualRanges)
+            for (const bool viaExport : {false, true}) {
+                Rng rng(++seed);
+                SCOPED_TRACE(testing::Message() << "layouts " << pair.first << "," << pair.second << " residuals "
+                                                << range.lo << ".." << range.hi << " export " << viaExport
+                                                << " seed " << seed);
+                auto residual = LayoutResidual(layouts[pair.first]);
+                FillResidual(residual, rng, range.lo, range.hi);
+                auto block = LayoutPlane(layouts[pair.second], 8, 8);
+                block.Fill(rng, 0, 255);
+                std::vector<uint8_t> expected(64);
+                RefAddBlock8x8(0, 0, Residual(residual), residual.pitch(), block.base(), block.pitch(),
+                               expected.data(), 8);
+                if (viaExport)
+                    ASSERT_EQ(zvoiAdd8x8_16s8u_C1IRS(Residual(residual), residual.pitch(), block.base(),
+                                                     block.pitch()),
+                              StatusOk);
+                else
+                    AddBlockInPlace8x8_16s8u(Residual(residual), residual.pitch(), block.base(), block.pitch());
+                EXPECT_EQ(block.Samples(), expected);
+                EXPECT_TRUE(block.GuardsIntact());
+            }
+}
+
+TEST(AddBlock, ConstantMatchesModelInEveryLayout) {
+    const int16_t extremes[] = {-32768, -32767, -256, -255, -1, 0, 1, 255, 256, 32512, 32767};
+    uint64_t seed = kDefaultSeed;
+    for (const Layout& layout : StandardLayouts())
+        for (int i = 0; i < 24; ++i) {
+            Rng rng(++seed);
+            const int16_t value = i < 11 ? extremes[i] : static_cast<int16_t>(rng.Range(-400, 400));
+            SCOPED_TRACE(testing::Message() << "value " << value << " seed " << seed);
+            auto block = LayoutPlane(layout, 8, 8);
+            block.Fill(rng, 0, 255);
+            std::vector<uint8_t> expected = block.Samples();
+            RefAddConstant8x8(value, expected.data(), 8);
+            ASSERT_EQ(zvoiAddC8x8_16s8u_C1IR(value, block.base(), block.pitch()), StatusOk);
+            EXPECT_EQ(block.Samples(), expected);
+            EXPECT_TRUE(block.GuardsIntact());
+        }
+}
+
+// Uniform blocks with known predictions and sums. The sum saturates rather
+// than wraps: 32767 on a prediction of 1 is 255, not 0.
+TEST(AddBlock, HandComputedSums) {
+    struct Case {
+        int32_t axes, rounding;
+        uint8_t tile[2][2];  // [y][x] of the reference
+        int16_t residual;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, {{200, 200}, {200, 200}}, -300, 0},   {0, 1, {{200, 200}, {200, 200}}, 100, 255},
+        {0, 0, {{200, 200}, {200, 200}}, 55, 255},   {0, 0, {{200, 200}, {200, 200}}, -200, 0},
+        {0, 0, {{1, 1}, {1, 1}}, 32767, 255},        {0, 0, {{0, 0}, {0, 0}}, 32767, 255},
+        {0, 0, {{255, 255}, {255, 255}}, -32768, 0}, {0, 1, {{255, 255}, {255, 255}}, 32767, 255},
+        {1, 0, {{1, 2}, {1, 2}}, 0, 2},              {1, 1, {{1, 2}, {1, 2}}, 0, 1},
+        {1, 0, {{1, 2}, {1, 2}}, 253, 255},          {1, 1, {{1, 2}, {1, 2}}, 253, 254},
+        {2, 0, {{1, 1}, {2, 2}}, 10, 12},            {2, 1, {{1, 1}, {2, 2}}, 10, 11},
+        {3, 0, {{1, 1}, {2, 2}}, 0, 2},              {3, 1, {{1, 1}, {2, 2}}, 0, 1},
+        {3, 0, {{0, 1}, {0, 0}}, 0, 0},              {3, 1, {{255, 255}, {255, 255}}, 32767, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "axes " << c.axes << " rounding " << c.rounding << " residual "
+                                        << c.residual);
+        Plane<uint8_t> ref(9, 9), dst(8, 8);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) ref.at(x, y) = c.tile[y & 1][x & 1];
+        std::vector<int16_t> residual(64, c.residual);
+        const std::vector<uint8_t> expected(64, c.expected);
+        ASSERT_EQ(zvoiAdd8x8HP_16s8u_C1RS(residual.data(), 16, ref.base(), ref.pitch(), dst.base(), dst.pitch(),
+                                          c.axes, c.rounding),
+                  StatusOk);
+        EXPECT_EQ(dst.Samples(), expected);
+        if (c.axes == 0) {
+            ASSERT_EQ(zvoiAdd8x8_16s8u_C1IRS(residual.data(), 16, ref.base(), ref.pitch()), StatusOk);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) EXPECT_EQ(ref.at(x, y), c.expected);
+        }
+    }
+}
+
+TEST(AddBlock, HandComputedConstants) {
+    struct Case {
+        int16_t value;
+        uint8_t sample, expected;
+    };
+    const Case cases[] = {{-32768, 255, 0}, {-32768, 0, 0}, {255, 0, 255}, {255, 200, 255}, {32767, 0, 255},
+                          {32767, 1, 255},  {32767, 255, 255}, {-1, 0, 0},  {-1, 128, 127}, {0, 33, 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.sample} << " + " << c.value);
+        Plane<uint8_t> block(8, 8);
+        block.FillValue(c.sample);
+        ASSERT_EQ(zvoiAddC8x8_16s8u_C1IR(c.value, block.base(), block.pitch()), StatusOk);
+        EXPECT_EQ(block.Samples(), std::vector<uint8_t>(64, c.expected));
+    }
+}
+
+TEST(AddBlock, NullPointersWriteNothing) {
+    const auto residual = [](const uint8_t* p) { return reinterpret_cast<const int16_t*>(p); };
+    ExpectNullPointersWriteNothing("Add8x8HP", 7, [&](const uint8_t* e, const uint8_t* r, uint8_t* d) {
+        return zvoiAdd8x8HP_16s8u_C1RS(residual(e), 16, r, 16, d, 16, 3, 0);
+    });
+    ExpectNullPointersWriteNothing("Add8x8", 5, [&](const uint8_t* e, const uint8_t*, uint8_t* d) {
+        return zvoiAdd8x8_16s8u_C1IRS(residual(e), 16, d, 16);
+    });
+    ExpectNullPointersWriteNothing("AddC8x8", 4, [](const uint8_t*, const uint8_t*, uint8_t* d) {
+        return zvoiAddC8x8_16s8u_C1IR(9, d, 16);
+    });
+}
+
+}  // namespace
+}  // namespace zvopix::test
