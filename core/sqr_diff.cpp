@@ -1,0 +1,119 @@
+// Squared differences of a 16x16 block against one or two half-sample
+// references, and the 8x8 difference block with its SAD.
+#include "core/base.h"
+#include "core/block_stats.h"
+#include "core/simd.h"
+#include "zvopix/core.h"
+
+namespace zvopix {
+namespace {
+
+// acc + the squares of |a - b| of 16 byte lanes, pairwise in 32-bit lanes (a
+// 16x16 block sums to at most 256 * 255^2, far inside a lane).
+ZVOPIX_INLINE __m128i AddSquaredDiffs(__m128i acc, __m128i a, __m128i b) {
+    const __m128i d = AbsDiffU8(a, b);
+    const __m128i lo = simd::WidenLo8(d), hi = simd::WidenHi8(d);
+    return _mm_add_epi32(acc, _mm_add_epi32(_mm_madd_epi16(lo, lo), _mm_madd_epi16(hi, hi)));
+}
+
+}  // namespace
+
+template <int kCode>
+void SqrDiffBlock16x16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                       int32_t* pSqrDiff) {
+    HalfSampleRows16<kCode> pred(pRef, refStep);
+    __m128i acc = _mm_setzero_si128();
+    for (int32_t y = 0; y < 16; ++y) acc = AddSquaredDiffs(acc, simd::Load16(Row(pSrc, srcStep, y)), pred.Next());
+    *pSqrDiff = simd::HorizontalSum32(acc);
+}
+
+template <int kCode1, int kCode2>
+void SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1, int32_t ref1Step,
+                        int32_t, const uint8_t* pRef2, int32_t ref2Step, int32_t, int32_t* pSqrDiff) {
+    HalfSampleRows16<kCode1> pred1(pRef1, ref1Step);
+    HalfSampleRows16<kCode2> pred2(pRef2, ref2Step);
+    __m128i acc = _mm_setzero_si128();
+    for (int32_t y = 0; y < 16; ++y) {
+        // Each prediction is rounded on its own before the two are averaged.
+        const __m128i p = _mm_avg_epu8(pred1.Next(), pred2.Next());
+        acc = AddSquaredDiffs(acc, simd::Load16(Row(pSrc, srcStep, y)), p);
+    }
+    *pSqrDiff = simd::HorizontalSum32(acc);
+}
+
+void SubSadBlock8x8_8u16s(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step,
+                          int16_t* pDst, int32_t dstStep, int32_t* pSAD) {
+    __m128i sad = _mm_setzero_si128();
+    for (int32_t y = 0; y < 8; ++y) {
+        const __m128i a = simd::Load8(Row(pSrc1, src1Step, y));
+        const __m128i b = simd::Load8(Row(pSrc2, src2Step, y));
+        simd::Store16(Row(pDst, dstStep, y), _mm_sub_epi16(simd::WidenLo8(a), simd::WidenLo8(b)));
+        sad = _mm_add_epi32(sad, _mm_sad_epu8(a, b));  // the upper eight lanes are zero in both
+    }
+    *pSAD = _mm_cvtsi128_si32(sad);
+}
+
+using SqrDiffKernel = void(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t*);
+using SqrDiffBKernel = void(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
+                            int32_t, int32_t*);
+
+template SqrDiffKernel SqrDiffBlock16x16<HalfSampleFull>;
+template SqrDiffKernel SqrDiffBlock16x16<HalfSampleVertical>;
+template SqrDiffKernel SqrDiffBlock16x16<HalfSampleHorizontal>;
+template SqrDiffKernel SqrDiffBlock16x16<HalfSampleBoth>;
+template SqrDiffBKernel SqrDiffBlock16x16B<HalfSampleFull, HalfSampleFull>;
+
+namespace {
+
+// Indexed by the position code / 4.
+constexpr SqrDiffKernel* kSqrDiffKernels[4] = {
+    SqrDiffBlock16x16_8u, SqrDiffBlock16x16V_8u, SqrDiffBlock16x16H_8u, SqrDiffBlock16x16HV_8u};
+
+// Indexed by 4 * position1 + position2, each position a code's bits 2-3 / 4.
+constexpr SqrDiffBKernel* kSqrDiffBKernels[16] = {
+    SqrDiffBlock16x16B_8u,
+    SqrDiffBlock16x16B<HalfSampleFull, HalfSampleVertical>,
+    SqrDiffBlock16x16B<HalfSampleFull, HalfSampleHorizontal>,
+    SqrDiffBlock16x16B<HalfSampleFull, HalfSampleBoth>,
+    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleFull>,
+    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleVertical>,
+    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleHorizontal>,
+    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleBoth>,
+    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleFull>,
+    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleVertical>,
+    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleHorizontal>,
+    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleBoth>,
+    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleFull>,
+    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleVertical>,
+    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleHorizontal>,
+    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleBoth>,
+};
+
+}  // namespace
+}  // namespace zvopix
+
+using namespace zvopix;
+
+ZVOPIX_EXPORT StatusCode zvoiSqrDiff16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                int32_t refStep, int32_t halfCode, int32_t* pSqrDiff) {
+    if (!pSrc || !pRef || !pSqrDiff) return StatusNullPointer;
+    if (!IsHalfSamplePosition(halfCode)) return StatusBadArgument;
+    kSqrDiffKernels[halfCode >> 2](pSrc, srcStep, pRef, refStep, pSqrDiff);
+    return StatusOk;
+}
+
+ZVOPIX_EXPORT StatusCode zvoiSqrDiff16x16B_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1,
+                                                 int32_t ref1Step, int32_t code1, const uint8_t* pRef2,
+                                                 int32_t ref2Step, int32_t code2, int32_t* pSqrDiff) {
+    if (!pSrc || !pRef1 || !pRef2 || !pSqrDiff) return StatusNullPointer;
+    kSqrDiffBKernels[(code1 & 12) + ((code2 & 12) >> 2)](pSrc, srcStep, pRef1, ref1Step, code1, pRef2, ref2Step,
+                                                        code2, pSqrDiff);
+    return StatusOk;
+}
+
+ZVOPIX_EXPORT StatusCode zvoiSubSAD8x8_8u16s_C1R(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2,
+                                                 int32_t src2Step, int16_t* pDst, int32_t dstStep, int32_t* pSAD) {
+    if (!pSrc1 || !pSrc2 || !pDst || !pSAD) return StatusNullPointer;
+    SubSadBlock8x8_8u16s(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, pSAD);
+    return StatusOk;
+}

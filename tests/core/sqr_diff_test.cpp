@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/block_stats.h"
+#include "tests/support/plane.h"
+#include "tests/support/ref_block_stats.h"
+#include "tests/support/rng.h"
+#include "zvopix.h"
+
+namespace zvopix::test {
+namespace {
+
+constexpr int32_t kPositions[] = {HalfSampleFull, HalfSampleVertical, HalfSampleHorizontal, HalfSampleBoth};
+constexpr int32_t kSentinel = 0x5A5A5A5A;
+
+int RefWidth(int32_t code) { return 16 + ((code & 8) ? 1 : 0); }
+int RefHeight(int32_t code) { return 16 + ((code & 4) ? 1 : 0); }
+
+// Every position, layout and sample pattern; the reference is exactly the area
+// the position reads, flush against an inaccessible page.
+TEST(SqrDiff16x16, MatchesModel) {
+    Rng rng;
+    SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
+    for (int32_t code : kPositions)
+        ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+            SCOPED_TRACE("code " + std::to_string(code) + " " + where);
+            Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
+            Plane<uint8_t> ref = MakePlane<uint8_t>(l, RefWidth(code), RefHeight(code));
+            FillPattern<uint8_t>(src, rng, pattern, 0, 255);
+            FillPattern<uint8_t>(ref, rng, OppositePattern(pattern), 0, 255);
+            Plane<int32_t> out(1, 1, 0, l.edge);
+            out.at(0, 0) = kSentinel;
+            int32_t expected;
+            RefSqrDiff16x16(src.base(), src.pitch(), ref.base(), ref.pitch(), code, &expected);
+            ASSERT_EQ(zvoiSqrDiff16x16_8u32s(src.base(), src.pitch(), ref.base(), ref.pitch(), code, out.base()),
+                      StatusOk);
+            EXPECT_EQ(out.at(0, 0), expected);
+            EXPECT_TRUE(out.GuardsIntact());
+        });
+}
+
+// All sixteen pairs of positions, and codes with bits beside bits 2-3 set.
+TEST(SqrDiff16x16B, MatchesModelForEveryPairOfPositions) {
+    Rng rng;
+    SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
+    constexpr int32_t kNoise[] = {0, 1, 16, 0x70};
+    for (int32_t code1 : kPositions)
+        for (int32_t code2 : kPositions)
+            for (const Layout& l : StandardLayouts()) {
+                const int pattern = static_cast<int>(rng.Range(0, kSamplePatterns - 1));
+                const int32_t c1 = code1 | kNoise[rng.Range(0, 3)], c2 = code2 | kNoise[rng.Range(0, 3)];
+                SCOPED_TRACE(testing::Message() << "codes " << c1 << ", " << c2 << " pitch sign " << l.pitchSign
+                                                << " misalign " << l.misalign << " pattern " << pattern);
+                Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
+                Plane<uint8_t> ref1 = MakePlane<uint8_t>(l, RefWidth(code1), RefHeight(code1));
+                Plane<uint8_t> ref2 = MakePlane<uint8_t>(l, RefWidth(code2), RefHeight(code2));
+                FillPattern<uint8_t>(src, rng, pattern, 0, 255);
+                FillPattern<uint8_t>(ref1, rng, pattern, 0, 255);
+                FillPattern<uint8_t>(ref2, rng, 3 - pattern, 0, 255);
+                Plane<int32_t> out(1, 1, 0, l.edge);
+                int32_t expected;
+                RefSqrDiff16x16B(src.base(), src.pitch(), ref1.base(), ref1.pitch(), code1, ref2.base(), ref2.pitch(),
+                                 code2, &expected);
+                ASSERT_EQ(zvoiSqrDiff16x16B_8u32s(src.base(), src.pitch(), ref1.base(), ref1.pitch(), c1, ref2.base(),
+                                                  ref2.pitch(), c2, out.base()),
+                          StatusOk);
+                EXPECT_EQ(out.at(0, 0), expected);
+                EXPECT_TRUE(out.GuardsIntact());
+            }
+}
+
+// The full-sample pair goes to the named kernel, which never reads the codes.
+TEST(SqrDiff16x16B, FullSampleKernelIgnoresCodes) {
+    Rng rng;
+    std::vector<uint8_t> src(256), r1(256), r2(256);
+    for (auto* v : {&src, &r1, &r2})
+        for (auto& b : *v) b = rng.Byte();
+    int32_t expected, got;
+    RefSqrDiff16x16B(src.data(), 16, r1.data(), 16, 0, r2.data(), 16, 0, &expected);
+    SqrDiffBlock16x16B_8u(src.data(), 16, r1.data(), 16, 12, r2.data(), 16, 12, &got);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(SqrDiff16x16, KnownAnswers) {
+    std::vector<uint8_t> zeros(17 * 17, 0), ones(17 * 17, 1), twos(17 * 17, 2), full(17 * 17, 255);
+    std::vector<uint8_t> stripes(17 * 17);  // each row 0, 1, 0, 1, ...
+    for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = static_cast<uint8_t>(i % 17 % 2);
+    int32_t r = -1;
+    EXPECT_EQ(zvoiSqrDiff16x16_8u32s(zeros.data(), 16, full.data(), 16, HalfSampleFull, &r), StatusOk);
+    EXPECT_EQ(r, 16646400);
+    EXPECT_EQ(zvoiSqrDiff16x16_8u32s(zeros.data(), 16, stripes.data(), 17, HalfSampleHorizontal, &r), StatusOk);
+    EXPECT_EQ(r, 256);  // (0 + 1 + 1) >> 1 = 1 everywhere
+    EXPECT_EQ(zvoiSqrDiff16x16B_8u32s(zeros.data(), 16, stripes.data(), 17, 8, zeros.data(), 16, 0, &r), StatusOk);
+    EXPECT_EQ(r, 256);
+    EXPECT_EQ(zvoiSqrDiff16x16B_8u32s(zeros.data(), 16, stripes.data(), 17, 0, zeros.data(), 16, 0, &r), StatusOk);
+    EXPECT_EQ(r, 128);
+    EXPECT_EQ(zvoiSqrDiff16x16B_8u32s(zeros.data(), 16, stripes.data(), 17, 1, zeros.data(), 16, 16, &r), StatusOk);
+    EXPECT_EQ(r, 128);
+    EXPECT_EQ(zvoiSqrDiff16x16B_8u32s(twos.data(), 16, ones.data(), 16, 0, twos.data(), 16, 0, &r), StatusOk);
+    EXPECT_EQ(r, 0);  // (1 + 2 + 1) >> 1 = 2
+}
+
+TEST(SubSad8x8, MatchesModel) {
+    Rng rng;
+    SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
+    ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+        SCOPED_TRACE(where);
+        Plane<uint8_t> a = MakePlane<uint8_t>(l, 8, 8), b = MakePlane<uint8_t>(l, 8, 8);
+        FillPattern<uint8_t>(a, rng, pattern, 0, 255);
+        FillPattern<uint8_t>(b, rng, OppositePattern(pattern), 0, 255);
+        Plane<int16_t> dst = MakePlane<int16_t>(l, 8, 8);
+        std::vector<int16_t> expected(64);
+        int32_t expectedSad;
+        RefSubSad8x8(a.base(), a.pitch(), b.base(), b.pitch(), expected.data(), 16, &expectedSad);
+        Plane<int32_t> sad(1, 1, 0, l.edge);
+        ASSERT_EQ(
+            zvoiSubSAD8x8_8u16s_C1R(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch(), sad.base()),
+            StatusOk);
+        EXPECT_EQ(Values(dst), expected);
+        EXPECT_EQ(sad.at(0, 0), expectedSad);
+        EXPECT_TRUE(dst.GuardsIntact());
+        EXPECT_TRUE(sad.GuardsIntact());
+    });
+}
+
+TEST(SubSad8x8, ExtremesKnownAnswer) {
+    std::vector<uint8_t> zeros(64, 0), full(64, 255);
+    int16_t dst[64];
+    int32_t sad = 0;
+    ASSERT_EQ(zvoiSubSAD8x8_8u16s_C1R(zeros.data(), 8, full.data(), 8, dst, 16, &sad), StatusOk);
+    EXPECT_EQ(std::vector<int16_t>(dst, dst + 64), std::vector<int16_t>(64, -255));
+    EXPECT_EQ(sad, 16320);
+    ASSERT_EQ(zvoiSubSAD8x8_8u16s_C1R(full.data(), 8, zeros.data(), 8, dst, 16, &sad), StatusOk);
+    EXPECT_EQ(std::vector<int16_t>(dst, dst + 64), std::vector<int16_t>(64, 255));
+    EXPECT_EQ(sad, 16320);
+}
+
+// Argument checks: the status, and that no output changed.
+TEST(SqrDiffSubSad, ArgumentChecks) {
+    uint8_t a[17 * 17] = {}, b[17 * 17] = {}, c[17 * 17] = {};
+    struct Case {
+        const char* name;
+        const uint8_t *src, *ref;
+        int32_t code;
+        bool nullOut;
+        StatusCode expected;
+    };
+    const Case sqr[] = {
+        {"null source", nullptr, b, 0, false, StatusNullPointer},
+        {"null reference", a, nullptr, 0, false, StatusNullPointer},
+        {"null result", a, b, 0, true, StatusNullPointer},
+        {"null before bad position", nullptr, b, 13, false, StatusNullPointer},
+        {"position 1", a, b, 1, false, StatusBadArgument},
+        {"position 2", a, b, 2, false, StatusBadArgument},
+        {"position 5", a, b, 5, false, StatusBadArgument},
+        {"position 13", a, b, 13, false, StatusBadArgument},
+        {"position 16", a, b, 16, false, StatusBadArgument},
+        {"position -4", a, b, -4, false, StatusBadArgument},
+    };
+    for (const Case& t : sqr) {
+        SCOPED_TRACE(t.name);
+        int32_t out = kSentinel;
+        EXPECT_EQ(zvoiSqrDiff16x16_8u32s(t.src, 16, t.ref, 17, t.code, t.nullOut ? nullptr : &out), t.expected);
+        EXPECT_EQ(out, kSentinel);
+    }
+
+    struct CaseB {
+        const char* name;
+        const uint8_t *src, *ref1, *ref2;
+        bool nullOut;
+    };
+    const CaseB sqrB[] = {
+        {"null source", nullptr, b, c, false},
+        {"null forward", a, nullptr, c, false},
+        {"null backward", a, b, nullptr, false},
+        {"null result", a, b, c, true},
+    };
+    for (const CaseB& t : sqrB) {
+        SCOPED_TRACE(t.name);
+        int32_t out = kSentinel;
+        EXPECT_EQ(zvoiSqrDiff16x16B_8u32s(t.src, 16, t.ref1, 17, 12, t.ref2, 17, 12, t.nullOut ? nullptr : &out),
+                  StatusNullPointer);
+        EXPECT_EQ(out, kSentinel);
+    }
+
+    struct CaseSub {
+        const char* name;
+        const uint8_t *src1, *src2;
+        bool nullDst, nullSad;
+    };
+    const CaseSub sub[] = {
+        {"null first source", nullptr, b, false, false},
+        {"null second source", a, nullptr, false, false},
+        {"null difference block", a, b, true, false},
+        {"null SAD", a, b, false, true},
+    };
+    for (const CaseSub& t : sub) {
+        SCOPED_TRACE(t.name);
+        int16_t dst[64];
+        for (auto& v : dst) v = 0x1234;
+        int32_t sad = kSentinel;
+        EXPECT_EQ(
+            zvoiSubSAD8x8_8u16s_C1R(t.src1, 8, t.src2, 8, t.nullDst ? nullptr : dst, 16, t.nullSad ? nullptr : &sad),
+            StatusNullPointer);
+        EXPECT_EQ(std::vector<int16_t>(dst, dst + 64), std::vector<int16_t>(64, 0x1234));
+        EXPECT_EQ(sad, kSentinel);
+    }
+}
+
+}  // namespace
+}  // namespace zvopix::test
