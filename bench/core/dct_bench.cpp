@@ -13,14 +13,7 @@ namespace {
 
 namespace ref = zvopix::ref;
 
-void Register(const std::string& name, std::function<void()> body) {
-    benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
-        for (auto _ : state) {
-            body();
-            benchmark::ClobberMemory();
-        }
-    });
-}
+using zvopix::bench::RegisterLoop;
 
 struct Buffers {
     std::vector<int16_t> u = zvopix::bench::RandomValues<int16_t>(64, -512, 511, 1);
@@ -44,48 +37,48 @@ const int kRegistered = [] {
     // AAN inverse DCT: the full transform (count 64) and the 4x4 path (count 5).
     for (int32_t count : {64, 5}) {
         const std::string suffix = count == 64 ? "" : "_reduced";
-        Register("DCT8x8InvAANT_16s8u" + suffix + "/ref",
+        RegisterLoop("DCT8x8InvAANT_16s8u" + suffix + "/ref",
                  [count] { ref::AanInverse_16s8u(B().u.data(), B().dst8, 8, count); });
-        Register("DCT8x8InvAANT_16s8u" + suffix + "/simd",
+        RegisterLoop("DCT8x8InvAANT_16s8u" + suffix + "/simd",
                  [count] { zvoiDCT8x8Inv_AANTransposed_16s8u_C1R(B().u.data(), B().dst8, 8, count); });
-        Register("DCT8x8InvAANT_16s" + suffix + "/ref",
+        RegisterLoop("DCT8x8InvAANT_16s" + suffix + "/ref",
                  [count] { ref::AanInverse_16s(B().u.data(), B().dst16, 16, count); });
-        Register("DCT8x8InvAANT_16s" + suffix + "/simd",
+        RegisterLoop("DCT8x8InvAANT_16s" + suffix + "/simd",
                  [count] { zvoiDCT8x8Inv_AANTransposed_16s_C1R(B().u.data(), B().dst16, 16, count); });
-        Register("DCT8x8InvAANTPair_16s8u" + suffix + "/ref",
+        RegisterLoop("DCT8x8InvAANTPair_16s8u" + suffix + "/ref",
                  [count] { ref::AanInversePair_16s8u(B().u.data(), B().v.data(), B().dst8, 16, count, count); });
-        Register("DCT8x8InvAANTPair_16s8u" + suffix + "/simd", [count] {
+        RegisterLoop("DCT8x8InvAANTPair_16s8u" + suffix + "/simd", [count] {
             zvoiDCT8x8Inv_AANTransposed_16s8u_P2C2R(B().u.data(), B().v.data(), B().dst8, 16, count, count);
         });
-        Register("DCT8x8InvAANTPair_16s" + suffix + "/ref",
+        RegisterLoop("DCT8x8InvAANTPair_16s" + suffix + "/ref",
                  [count] { ref::AanInversePair_16s(B().u.data(), B().v.data(), B().dst16, 32, count, count); });
-        Register("DCT8x8InvAANTPair_16s" + suffix + "/simd", [count] {
+        RegisterLoop("DCT8x8InvAANTPair_16s" + suffix + "/simd", [count] {
             zvoiDCT8x8Inv_AANTransposed_16s_P2C2R(B().u.data(), B().v.data(), B().dst16, 32, count, count);
         });
     }
-    Register("DCT8x8InvAANTPairU_16s/ref",
+    RegisterLoop("DCT8x8InvAANTPairU_16s/ref",
              [] { ref::AanInversePair_16s(B().u.data(), B().v.data(), B().dst16, 32, 64, -1); });
-    Register("DCT8x8InvAANTPairU_16s/simd",
+    RegisterLoop("DCT8x8InvAANTPairU_16s/simd",
              [] { zvoiDCT8x8Inv_AANTransposed_16s_P2C2R(B().u.data(), B().v.data(), B().dst16, 32, 64, -1); });
-    Register("DCT8x8InvAANTPairV_16s/ref",
+    RegisterLoop("DCT8x8InvAANTPairV_16s/ref",
              [] { ref::AanInversePair_16s(B().u.data(), B().v.data(), B().dst16, 32, -1, 64); });
-    Register("DCT8x8InvAANTPairV_16s/simd",
+    RegisterLoop("DCT8x8InvAANTPairV_16s/simd",
              [] { zvoiDCT8x8Inv_AANTransposed_16s_P2C2R(B().u.data(), B().v.data(), B().dst16, 32, -1, 64); });
 
     // 2-4-8 DCT in place: each call starts from the same block.
-    Register("DCT2x4x8Frw_16s/ref", [] {
+    RegisterLoop("DCT2x4x8Frw_16s/ref", [] {
         std::memcpy(B().work, B().u.data(), 128);
         ref::Dct2x4x8Forward(B().work);
     });
-    Register("DCT2x4x8Frw_16s/simd", [] {
+    RegisterLoop("DCT2x4x8Frw_16s/simd", [] {
         std::memcpy(B().work, B().u.data(), 128);
         zvoiDCT2x4x8Frw_16s_C1I(B().work);
     });
-    Register("DCT2x4x8Inv_16s/ref", [] {
+    RegisterLoop("DCT2x4x8Inv_16s/ref", [] {
         std::memcpy(B().work, B().u.data(), 128);
         ref::Dct2x4x8Inverse(B().work);
     });
-    Register("DCT2x4x8Inv_16s/simd", [] {
+    RegisterLoop("DCT2x4x8Inv_16s/simd", [] {
         std::memcpy(B().work, B().u.data(), 128);
         zvoiDCT2x4x8Inv_16s_C1I(B().work);
     });
@@ -93,19 +86,19 @@ const int kRegistered = [] {
     // Scans: whole-block reorderings and the sparse paths, and the zero count.
     for (int32_t scan : {0, 1}) {
         const std::string name = scan == 0 ? "Zigzag" : "AlternateVertical";
-        Register("ScanFwd" + name + "/ref", [scan] { ref::ScanForward(B().u.data(), B().work, 64, scan); });
-        Register("ScanFwd" + name + "/simd", [scan] { zvoiScanFwd_16s_C1(B().u.data(), B().work, 64, scan); });
-        Register("ScanInv" + name + "/ref", [scan] { ref::ScanInverse(B().u.data(), B().work, 63, scan); });
-        Register("ScanInv" + name + "/simd", [scan] { zvoiScanInv_16s_C1(B().u.data(), B().work, 63, scan); });
+        RegisterLoop("ScanFwd" + name + "/ref", [scan] { ref::ScanForward(B().u.data(), B().work, 64, scan); });
+        RegisterLoop("ScanFwd" + name + "/simd", [scan] { zvoiScanFwd_16s_C1(B().u.data(), B().work, 64, scan); });
+        RegisterLoop("ScanInv" + name + "/ref", [scan] { ref::ScanInverse(B().u.data(), B().work, 63, scan); });
+        RegisterLoop("ScanInv" + name + "/simd", [scan] { zvoiScanInv_16s_C1(B().u.data(), B().work, 63, scan); });
     }
-    Register("ScanFwdSparse/ref", [] { ref::ScanForward(B().sparse.data(), B().work, 5, 0); });
-    Register("ScanFwdSparse/simd", [] { zvoiScanFwd_16s_C1(B().sparse.data(), B().work, 5, 0); });
-    Register("ScanInvLast24/ref", [] { ref::ScanInverse(B().u.data(), B().work, 24, 0); });
-    Register("ScanInvLast24/simd", [] { zvoiScanInv_16s_C1(B().u.data(), B().work, 24, 0); });
-    Register("ScanInvLast8/ref", [] { ref::ScanInverse(B().u.data(), B().work, 8, 0); });
-    Register("ScanInvLast8/simd", [] { zvoiScanInv_16s_C1(B().u.data(), B().work, 8, 0); });
-    Register("CountZeros8x8_16s/ref", [] { benchmark::DoNotOptimize(ref::CountZeros(B().sparse.data())); });
-    Register("CountZeros8x8_16s/simd", [] {
+    RegisterLoop("ScanFwdSparse/ref", [] { ref::ScanForward(B().sparse.data(), B().work, 5, 0); });
+    RegisterLoop("ScanFwdSparse/simd", [] { zvoiScanFwd_16s_C1(B().sparse.data(), B().work, 5, 0); });
+    RegisterLoop("ScanInvLast24/ref", [] { ref::ScanInverse(B().u.data(), B().work, 24, 0); });
+    RegisterLoop("ScanInvLast24/simd", [] { zvoiScanInv_16s_C1(B().u.data(), B().work, 24, 0); });
+    RegisterLoop("ScanInvLast8/ref", [] { ref::ScanInverse(B().u.data(), B().work, 8, 0); });
+    RegisterLoop("ScanInvLast8/simd", [] { zvoiScanInv_16s_C1(B().u.data(), B().work, 8, 0); });
+    RegisterLoop("CountZeros8x8_16s/ref", [] { benchmark::DoNotOptimize(ref::CountZeros(B().sparse.data())); });
+    RegisterLoop("CountZeros8x8_16s/simd", [] {
         int32_t zeros;
         zvoiCountZeros8x8_16s_C1(B().sparse.data(), &zeros);
         benchmark::DoNotOptimize(zeros);

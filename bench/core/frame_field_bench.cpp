@@ -11,14 +11,7 @@ namespace {
 
 namespace ref = zvopix::ref;
 
-void Register(const std::string& name, std::function<void()> body) {
-    benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
-        for (auto _ : state) {
-            body();
-            benchmark::ClobberMemory();
-        }
-    });
-}
+using zvopix::bench::RegisterLoop;
 
 struct Blocks {
     std::vector<uint8_t> u8 = zvopix::bench::RandomBytes(16 * 32, 3);
@@ -34,22 +27,22 @@ Blocks& B() {
 }
 
 const int kRegistered = [] {
-    Register("FrameFieldSADBlock16x16_8u32s/ref", [] { ref::FrameFieldSad_8u(B().u8.data(), 32, &B().frame, &B().field); });
-    Register("FrameFieldSADBlock16x16_8u32s/simd",
+    RegisterLoop("FrameFieldSADBlock16x16_8u32s/ref", [] { ref::FrameFieldSad_8u(B().u8.data(), 32, &B().frame, &B().field); });
+    RegisterLoop("FrameFieldSADBlock16x16_8u32s/simd",
              [] { zvoiFrameFieldSAD16x16_8u32s_C1R(B().u8.data(), 32, &B().frame, &B().field); });
-    Register("FrameFieldSADBlock16x16_16s32s/ref",
+    RegisterLoop("FrameFieldSADBlock16x16_16s32s/ref",
              [] { ref::FrameFieldSad_16s(B().s16.data(), 64, &B().frame, &B().field); });
-    Register("FrameFieldSADBlock16x16_16s32s/simd",
+    RegisterLoop("FrameFieldSADBlock16x16_16s32s/simd",
              [] { zvoiFrameFieldSAD16x16_16s32s_C1R(B().s16.data(), 64, &B().frame, &B().field); });
     // The largest limits, so that every row is counted.
-    Register("EdgesDetectBlock16x16_8u/ref", [] {
+    RegisterLoop("EdgesDetectBlock16x16_8u/ref", [] {
         B().answer8 = static_cast<uint8_t>(ref::EdgeCount_8u(B().u8.data(), 32, 200) > 255);
     });
-    Register("EdgesDetectBlock16x16_8u/simd",
+    RegisterLoop("EdgesDetectBlock16x16_8u/simd",
              [] { zvoiEdgesDetect16x16_8u_C1R(B().u8.data(), 32, 200, 255, &B().answer8); });
-    Register("EdgesDetectBlock16x16_16u/ref",
+    RegisterLoop("EdgesDetectBlock16x16_16u/ref",
              [] { B().answer = ref::EdgeCount_16u(B().u16.data(), 64, 50000) > 256; });
-    Register("EdgesDetectBlock16x16_16u/simd",
+    RegisterLoop("EdgesDetectBlock16x16_16u/simd",
              [] { zvoiEdgesDetect16x16_16u_C1R(B().u16.data(), 64, 50000, 256, &B().answer); });
     return 0;
 }();

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/support/rng.h"
@@ -25,6 +27,16 @@ inline std::vector<T> RandomValues(size_t n, int64_t lo, int64_t hi, uint64_t se
     std::vector<T> v(n);
     for (auto& x : v) x = static_cast<T>(rng.Range(lo, hi));
     return v;
+}
+
+// Registers a benchmark that runs `body` once per iteration.
+inline void RegisterLoop(const std::string& name, std::function<void()> body) {
+    benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
+        for (auto _ : state) {
+            body();
+            benchmark::ClobberMemory();
+        }
+    });
 }
 
 }  // namespace zvopix::bench

@@ -165,16 +165,17 @@ StatusCode CheckBlockArgs(const uint32_t** ppWord, const int32_t* pBitIndex, con
     return StatusOk;
 }
 
-template <class Coeff>
-StatusCode CheckChromaDcArgs(const uint32_t** ppWord, const int32_t* pBitIndex, const uint16_t* pCoeffCount,
-                             Coeff** coeffCursor, Table pCoeffTokenTable, const Table* ppTotalZerosTables,
-                             const Table* ppRunBeforeTables) {
+// The chroma DC forms that take every argument at once: checks, then decoding.
+template <class Coeff, int N>
+StatusCode CheckedChromaDc(const uint32_t** ppWord, int32_t* pBitIndex, uint16_t* pCoeffCount, Coeff** coeffCursor,
+                           Table pCoeffTokenTable, const Table* ppTotalZerosTables, const Table* ppRunBeforeTables) {
     if (!ppWord || !pBitIndex || !pCoeffCount || !coeffCursor || !pCoeffTokenTable || !ppTotalZerosTables ||
         !ppRunBeforeTables)
         return StatusNullPointer;
     if (!*ppWord || !*coeffCursor) return StatusNullPointer;
     if (BadBitIndex(*pBitIndex)) return StatusBadArgument;
-    return StatusOk;
+    return DecodeChromaDc<Coeff, N>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable, ppTotalZerosTables,
+                                    ppRunBeforeTables);
 }
 
 }  // namespace
@@ -262,13 +263,8 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCAVLCChromaDcCoeffs_H264_1u32s(const uint32_t
                                                                   const uint32_t* pCoeffTokenTable,
                                                                   const uint32_t* const* ppTotalZerosTables,
                                                                   const uint32_t* const* ppRunBeforeTables) {
-    if (!ppWord || !pBitIndex || !pCoeffCount || !coeffCursor || !pCoeffTokenTable || !ppTotalZerosTables ||
-        !ppRunBeforeTables)
-        return StatusNullPointer;
-    if (!*coeffCursor || !*ppWord) return StatusNullPointer;
-    if (zvopix::BadBitIndex(*pBitIndex)) return StatusBadArgument;
-    return zvopix::DecodeChromaDc<int32_t, 4>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
-                                              ppTotalZerosTables, ppRunBeforeTables);
+    return zvopix::CheckedChromaDc<int32_t, 4>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
+                                               ppTotalZerosTables, ppRunBeforeTables);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex,
@@ -276,11 +272,8 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u16s(const uint3
                                                                      const uint32_t* pCoeffTokenTable,
                                                                      const uint32_t* const* ppTotalZerosTables,
                                                                      const uint32_t* const* ppRunBeforeTables) {
-    const StatusCode s = zvopix::CheckChromaDcArgs(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
-                                                   ppTotalZerosTables, ppRunBeforeTables);
-    if (s != StatusOk) return s;
-    return zvopix::DecodeChromaDc<int16_t, 8>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
-                                              ppTotalZerosTables, ppRunBeforeTables);
+    return zvopix::CheckedChromaDc<int16_t, 8>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
+                                               ppTotalZerosTables, ppRunBeforeTables);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u32s(const uint32_t** ppWord, int32_t* pBitIndex,
@@ -288,9 +281,6 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u32s(const uint3
                                                                      const uint32_t* pCoeffTokenTable,
                                                                      const uint32_t* const* ppTotalZerosTables,
                                                                      const uint32_t* const* ppRunBeforeTables) {
-    const StatusCode s = zvopix::CheckChromaDcArgs(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
-                                                   ppTotalZerosTables, ppRunBeforeTables);
-    if (s != StatusOk) return s;
-    return zvopix::DecodeChromaDc<int32_t, 8>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
-                                              ppTotalZerosTables, ppRunBeforeTables);
+    return zvopix::CheckedChromaDc<int32_t, 8>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
+                                               ppTotalZerosTables, ppRunBeforeTables);
 }
