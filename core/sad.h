@@ -38,16 +38,25 @@ ZVOPIX_INLINE __m128i AvgUp(__m128i a, __m128i b) {
     else return _mm_avg_epu16(a, b);
 }
 
-// (a + b + c + d + 2) >> 2 from x = AvgUp(a, b) and y = AvgUp(c, d) and the
-// pair differences ea = a ^ b, ec = c ^ d. AvgUp(x, y) rounds up twice; it is
-// one too large exactly when a pair sum was odd (ea | ec) and x + y is odd.
 template <class T>
-ZVOPIX_INLINE __m128i AvgUp4(__m128i x, __m128i y, __m128i ea, __m128i ec) {
-    const __m128i one = sizeof(T) == 1 ? _mm_set1_epi8(1) : _mm_set1_epi16(1);
-    const __m128i excess = _mm_and_si128(_mm_and_si128(_mm_or_si128(ea, ec), _mm_xor_si128(x, y)), one);
-    const __m128i avg = AvgUp<T>(x, y);
-    if constexpr (sizeof(T) == 1) return _mm_sub_epi8(avg, excess);
-    else return _mm_sub_epi16(avg, excess);
+ZVOPIX_INLINE __m128i LowBits(__m128i v) {
+    return _mm_and_si128(v, sizeof(T) == 1 ? _mm_set1_epi8(1) : _mm_set1_epi16(1));
+}
+
+// The pair (a + b) >> 1 and (a + b) & 1 of two sample vectors.
+template <class T>
+ZVOPIX_INLINE void PairFloorAndParity(__m128i a, __m128i b, __m128i& floor, __m128i& parity) {
+    parity = LowBits<T>(_mm_xor_si128(a, b));
+    floor = sizeof(T) == 1 ? _mm_sub_epi8(AvgUp<T>(a, b), parity) : _mm_sub_epi16(AvgUp<T>(a, b), parity);
+}
+
+// (a + b + c + d + 2) >> 2 from the floors h = (a + b) >> 1, g = (c + d) >> 1 and
+// the parities of a + b and c + d: with both sums odd the two dropped halves
+// make one more unit, otherwise AvgUp(h, g) rounds exactly as the full sum does.
+template <class T>
+ZVOPIX_INLINE __m128i AvgUp4(__m128i h, __m128i g, __m128i hParity, __m128i gParity) {
+    const __m128i carry = _mm_and_si128(hParity, gParity);
+    return AvgUp<T>(sizeof(T) == 1 ? _mm_add_epi8(h, carry) : _mm_add_epi16(h, carry), g);
 }
 
 // Sums of |c - p| of the 16-bit lanes, two lanes into each 32-bit lane, every
@@ -58,31 +67,28 @@ ZVOPIX_INLINE __m128i AbsDiffPairsBiased_16u(__m128i c, __m128i p) {
     return _mm_madd_epi16(_mm_xor_si128(d, _mm_set1_epi16(-32768)), _mm_set1_epi16(1));
 }
 
-// Row group `group` of piece `piece` (16-byte column of a wide row).
+// The row group whose first row starts at p (rows `pitch` bytes apart).
 template <class T, int W, bool Aligned = false>
-ZVOPIX_INLINE __m128i LoadRowGroup(const T* p, int32_t pitch, int32_t group, int piece) {
+ZVOPIX_INLINE __m128i LoadRowGroup(const T* p, int32_t pitch) {
     using S = RowGroupShape<T, W>;
-    const int32_t y = group * S::kRowsPerGroup;
     if constexpr (S::kRowBytes >= 16) {
-        const T* q = Row(p, pitch, y) + piece * S::kSamplesPerGroup;
-        return Aligned ? Load16Aligned(q) : Load16(q);
+        return Aligned ? Load16Aligned(p) : Load16(p);
     } else if constexpr (S::kRowBytes == 8) {
-        return _mm_unpacklo_epi64(Load8(Row(p, pitch, y)), Load8(Row(p, pitch, y + 1)));
+        return _mm_unpacklo_epi64(Load8(p), Load8(Row(p, pitch, 1)));
     } else {
-        const __m128i r01 = _mm_unpacklo_epi32(Load4(Row(p, pitch, y)), Load4(Row(p, pitch, y + 1)));
-        const __m128i r23 = _mm_unpacklo_epi32(Load4(Row(p, pitch, y + 2)), Load4(Row(p, pitch, y + 3)));
+        const __m128i r01 = _mm_unpacklo_epi32(Load4(p), Load4(Row(p, pitch, 1)));
+        const __m128i r23 = _mm_unpacklo_epi32(Load4(Row(p, pitch, 2)), Load4(Row(p, pitch, 3)));
         return _mm_unpacklo_epi64(r01, r23);
     }
 }
 
-// Row y alone, in the low bytes: the row below the block at vertical positions.
+// The one row at p, in the low bytes: the row below the block at vertical positions.
 template <class T, int W>
-ZVOPIX_INLINE __m128i LoadSingleRow(const T* p, int32_t pitch, int32_t y, int piece) {
+ZVOPIX_INLINE __m128i LoadSingleRow(const T* p) {
     using S = RowGroupShape<T, W>;
-    const T* q = Row(p, pitch, y) + piece * S::kSamplesPerGroup;
-    if constexpr (S::kRowBytes >= 16) return Load16(q);
-    else if constexpr (S::kRowBytes == 8) return Load8(q);
-    else return Load4(q);
+    if constexpr (S::kRowBytes >= 16) return Load16(p);
+    else if constexpr (S::kRowBytes == 8) return Load8(p);
+    else return Load4(p);
 }
 
 // The group one row further down: the rows of `group` after its first, then the
@@ -121,51 +127,57 @@ ZVOPIX_INLINE int32_t MetricTotal(__m128i acc, int32_t samples) {
 
 // The metric of a W x H block at slot P over pieces of 16 bytes: each piece
 // column is walked from the top, and at the vertical positions the row group
-// below (two-axis: its pair averages and pair differences) is carried into the
+// below (two-axis: its pair floors and parities) is carried into the
 // next step, so every reference row is loaded and paired once per piece.
 template <class T, BlockMetric M, int W, int H, HalfSampleSlot P, bool AlignedCur>
 ZVOPIX_INLINE int32_t MeasureRowGroups(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch) {
     using S = RowGroupShape<T, W>;
     constexpr int kGroups = H / S::kRowsPerGroup;
     static_assert(H % S::kRowsPerGroup == 0, "block height must fill whole row groups");
-    const T* refRight = ref + 1;
     __m128i acc = _mm_setzero_si128();
     for (int piece = 0; piece < S::kGroupsAcross; ++piece) {
-        __m128i top = _mm_setzero_si128();      // vertical: the group's rows; two-axis: their pair averages
-        __m128i topDiff = _mm_setzero_si128();  // two-axis: the pair differences r(x) ^ r(x+1)
+        const T* c = cur + piece * S::kSamplesPerGroup;
+        const T* r = ref + piece * S::kSamplesPerGroup;  // r + 1: the right neighbours
+        __m128i top = _mm_setzero_si128();        // vertical: the group's rows; two-axis: their pair floors
+        __m128i topParity = _mm_setzero_si128();  // two-axis: the parities of the pair sums
         if constexpr (P == HalfSampleSlot::Vertical) {
-            top = LoadRowGroup<T, W>(ref, refPitch, 0, piece);
+            top = LoadRowGroup<T, W>(r, refPitch);
         } else if constexpr (P == HalfSampleSlot::Both) {
-            const __m128i a = LoadRowGroup<T, W>(ref, refPitch, 0, piece);
-            const __m128i b = LoadRowGroup<T, W>(refRight, refPitch, 0, piece);
-            top = AvgUp<T>(a, b);
-            topDiff = _mm_xor_si128(a, b);
+            PairFloorAndParity<T>(LoadRowGroup<T, W>(r, refPitch), LoadRowGroup<T, W>(r + 1, refPitch), top,
+                                  topParity);
         }
+        // Unrolled by four: full unrolling makes the compiler keep a pointer per row,
+        // which spills on i686 and slows the two-piece 16-bit blocks everywhere.
+#pragma GCC unroll 4
         for (int g = 0; g < kGroups; ++g) {
+            const int32_t y = g * S::kRowsPerGroup;
             const bool last = g + 1 == kGroups;
             __m128i pred;
             if constexpr (P == HalfSampleSlot::Full) {
-                pred = LoadRowGroup<T, W>(ref, refPitch, g, piece);
+                pred = LoadRowGroup<T, W>(Row(r, refPitch, y), refPitch);
             } else if constexpr (P == HalfSampleSlot::Horizontal) {
-                pred = AvgUp<T>(LoadRowGroup<T, W>(ref, refPitch, g, piece),
-                                LoadRowGroup<T, W>(refRight, refPitch, g, piece));
-            } else if constexpr (P == HalfSampleSlot::Vertical) {
-                const __m128i next = last ? LoadSingleRow<T, W>(ref, refPitch, H, piece)
-                                          : LoadRowGroup<T, W>(ref, refPitch, g + 1, piece);
-                pred = AvgUp<T>(top, RowsBelow<T, W>(top, next));
-                top = next;
+                pred = AvgUp<T>(LoadRowGroup<T, W>(Row(r, refPitch, y), refPitch),
+                                LoadRowGroup<T, W>(Row(r + 1, refPitch, y), refPitch));
             } else {
-                const __m128i a = last ? LoadSingleRow<T, W>(ref, refPitch, H, piece)
-                                       : LoadRowGroup<T, W>(ref, refPitch, g + 1, piece);
-                const __m128i b = last ? LoadSingleRow<T, W>(refRight, refPitch, H, piece)
-                                       : LoadRowGroup<T, W>(refRight, refPitch, g + 1, piece);
-                const __m128i next = AvgUp<T>(a, b);
-                const __m128i nextDiff = _mm_xor_si128(a, b);
-                pred = AvgUp4<T>(top, RowsBelow<T, W>(top, next), topDiff, RowsBelow<T, W>(topDiff, nextDiff));
-                top = next;
-                topDiff = nextDiff;
+                // The next group, or row H alone after the last one.
+                const int32_t yBelow = y + S::kRowsPerGroup;
+                const __m128i a = last ? LoadSingleRow<T, W>(Row(r, refPitch, yBelow))
+                                       : LoadRowGroup<T, W>(Row(r, refPitch, yBelow), refPitch);
+                if constexpr (P == HalfSampleSlot::Vertical) {
+                    pred = AvgUp<T>(top, RowsBelow<T, W>(top, a));
+                    top = a;
+                } else {
+                    const __m128i b = last ? LoadSingleRow<T, W>(Row(r + 1, refPitch, yBelow))
+                                           : LoadRowGroup<T, W>(Row(r + 1, refPitch, yBelow), refPitch);
+                    __m128i next, nextParity;
+                    PairFloorAndParity<T>(a, b, next, nextParity);
+                    pred = AvgUp4<T>(top, RowsBelow<T, W>(top, next), topParity,
+                                     RowsBelow<T, W>(topParity, nextParity));
+                    top = next;
+                    topParity = nextParity;
+                }
             }
-            acc = AccumulateMetric<T, M>(acc, LoadRowGroup<T, W, AlignedCur>(cur, curPitch, g, piece), pred);
+            acc = AccumulateMetric<T, M>(acc, LoadRowGroup<T, W, AlignedCur>(Row(c, curPitch, y), curPitch), pred);
         }
     }
     return MetricTotal<T, M>(acc, W * H);

@@ -7,11 +7,16 @@ namespace zvopix {
 namespace {
 
 using simd::AbsDiffPairsBiased_16u;
-using simd::LoadRowGroup;
 
 // Entries of 8-bit blocks are 16-bit (at most 16320), of 16-bit blocks 32-bit.
 template <class T>
 using SubBlockSadEntry = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
+
+// One row of 16 samples; aligned loads where the caller's operands allow.
+template <bool Aligned>
+ZVOPIX_INLINE __m128i LoadRow16_8u(const uint8_t* p) {
+    return Aligned ? simd::Load16Aligned(p) : simd::Load16(p);
+}
 
 // 8-bit samples, 4x4 sub-blocks: two rows interleaved in pieces of four samples
 // make one psadbw cover two rows of one sub-block; a band of four rows leaves its
@@ -24,10 +29,10 @@ ZVOPIX_INLINE void SubBlockSads4x4_8u(const uint8_t* cur, int32_t curPitch, cons
         __m128i left = _mm_setzero_si128();   // sub-blocks 0 and 1 of the band, one per 64-bit lane
         __m128i right = _mm_setzero_si128();  // sub-blocks 2 and 3
         for (int y = 4 * band; y < 4 * band + 4; y += 2) {
-            const __m128i c0 = LoadRowGroup<uint8_t, 16, Aligned>(cur, curPitch, y, 0);
-            const __m128i c1 = LoadRowGroup<uint8_t, 16, Aligned>(cur, curPitch, y + 1, 0);
-            const __m128i r0 = LoadRowGroup<uint8_t, 16, Aligned>(ref, refPitch, y, 0);
-            const __m128i r1 = LoadRowGroup<uint8_t, 16, Aligned>(ref, refPitch, y + 1, 0);
+            const __m128i c0 = LoadRow16_8u<Aligned>(Row(cur, curPitch, y));
+            const __m128i c1 = LoadRow16_8u<Aligned>(Row(cur, curPitch, y + 1));
+            const __m128i r0 = LoadRow16_8u<Aligned>(Row(ref, refPitch, y));
+            const __m128i r1 = LoadRow16_8u<Aligned>(Row(ref, refPitch, y + 1));
             left = _mm_add_epi32(left, _mm_sad_epu8(_mm_unpacklo_epi32(c0, c1), _mm_unpacklo_epi32(r0, r1)));
             right = _mm_add_epi32(right, _mm_sad_epu8(_mm_unpackhi_epi32(c0, c1), _mm_unpackhi_epi32(r0, r1)));
         }
@@ -45,10 +50,10 @@ ZVOPIX_INLINE void SubBlockSads8x8_8u(const uint8_t* cur, int32_t curPitch, cons
     __m128i upper = _mm_setzero_si128();
     __m128i lower = _mm_setzero_si128();
     for (int y = 0; y < 8; ++y) {
-        upper = _mm_add_epi32(upper, _mm_sad_epu8(LoadRowGroup<uint8_t, 16, Aligned>(cur, curPitch, y, 0),
-                                                  LoadRowGroup<uint8_t, 16, Aligned>(ref, refPitch, y, 0)));
-        lower = _mm_add_epi32(lower, _mm_sad_epu8(LoadRowGroup<uint8_t, 16, Aligned>(cur, curPitch, y + 8, 0),
-                                                  LoadRowGroup<uint8_t, 16, Aligned>(ref, refPitch, y + 8, 0)));
+        upper = _mm_add_epi32(upper, _mm_sad_epu8(LoadRow16_8u<Aligned>(Row(cur, curPitch, y)),
+                                                  LoadRow16_8u<Aligned>(Row(ref, refPitch, y))));
+        lower = _mm_add_epi32(lower, _mm_sad_epu8(LoadRow16_8u<Aligned>(Row(cur, curPitch, y + 8)),
+                                                  LoadRow16_8u<Aligned>(Row(ref, refPitch, y + 8))));
     }
     const __m128i sums = _mm_packs_epi32(upper, lower);  // 32-bit lanes: top-left, top-right, bottom-left, bottom-right
     simd::Store8(out, _mm_packs_epi32(sums, sums));
@@ -66,10 +71,10 @@ ZVOPIX_INLINE void SubBlockSads_16u(const uint16_t* cur, int32_t curPitch, const
         __m128i left = _mm_setzero_si128();
         __m128i right = _mm_setzero_si128();
         for (int y = Sub * band; y < Sub * band + Sub; ++y) {
-            left = _mm_add_epi32(left, AbsDiffPairsBiased_16u(LoadRowGroup<uint16_t, 16>(cur, curPitch, y, 0),
-                                                              LoadRowGroup<uint16_t, 16>(ref, refPitch, y, 0)));
-            right = _mm_add_epi32(right, AbsDiffPairsBiased_16u(LoadRowGroup<uint16_t, 16>(cur, curPitch, y, 1),
-                                                                LoadRowGroup<uint16_t, 16>(ref, refPitch, y, 1)));
+            const uint16_t* c = Row(cur, curPitch, y);
+            const uint16_t* r = Row(ref, refPitch, y);
+            left = _mm_add_epi32(left, AbsDiffPairsBiased_16u(simd::Load16(c), simd::Load16(r)));
+            right = _mm_add_epi32(right, AbsDiffPairsBiased_16u(simd::Load16(c + 8), simd::Load16(r + 8)));
         }
         bands[band] = _mm_hadd_epi32(left, right);
     }
