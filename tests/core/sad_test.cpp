@@ -9,7 +9,6 @@
 
 namespace {
 
-using zvopix::test::Edge;
 using zvopix::test::FillExtremes;
 using zvopix::test::Layout;
 using zvopix::test::MakePlane;
@@ -231,10 +230,11 @@ TEST(HalfSampleMetrics, PositionCodeMasking) {
 }
 
 // A null current block, reference or result pointer is refused before anything
-// is read or written.
+// is read or written: the other operands lie on an inaccessible page.
 template <class T, size_t N>
 void CheckNullPointers(const MetricCase<T> (&cases)[N]) {
-    T samples[34 * 17] = {};
+    zvopix::test::InaccessiblePage page;
+    const T* samples = static_cast<const T*>(page.data());
     struct NullCase { bool cur, ref, result; };
     const NullCase nulls[] = {{true, false, false}, {false, true, false}, {false, false, true},
                               {true, true, false},  {true, true, true}};
@@ -244,7 +244,7 @@ void CheckNullPointers(const MetricCase<T> (&cases)[N]) {
                 SCOPED_TRACE(testing::Message() << c.name << " null cur " << n.cur << " ref " << n.ref << " result "
                                                 << n.result << " code " << code);
                 int32_t result = 777;
-                EXPECT_EQ(c.fn(n.cur ? nullptr : samples, 34, n.ref ? nullptr : samples, 34,
+                EXPECT_EQ(c.fn(n.cur ? nullptr : samples, 64, n.ref ? nullptr : samples, 64,
                                n.result ? nullptr : &result, code),
                           StatusNullPointer);
                 EXPECT_EQ(result, 777);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <vector>
 
 #include "tests/support/plane.h"
@@ -141,10 +140,11 @@ TEST(SubBlockSads, OneDifferingSampleLandsInItsEntry) {
 }
 
 // A null current block, reference or output pointer is refused before anything
-// is read or written.
+// is read or written: the other operands lie on an inaccessible page.
 template <class T, class E, size_t N>
 void CheckNullPointers(const SubBlockCase<T, E> (&cases)[N]) {
-    T samples[256] = {};
+    zvopix::test::InaccessiblePage page;
+    const T* samples = static_cast<const T*>(page.data());
     struct NullCase { bool cur, ref, out; };
     const NullCase nulls[] = {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}};
     for (const auto& c : cases) {

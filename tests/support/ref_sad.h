@@ -45,6 +45,24 @@ inline Plane<T> MakePlane(int width, int height, const Layout& l) {
     return Plane<T>(width, height, LayoutPitch<T>(s, width), s.edge, s.misalign);
 }
 
+// A mapped page that faults on any access: operands that must not be read.
+class InaccessiblePage {
+public:
+    InaccessiblePage() {
+        size_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        data_ = mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data_ == MAP_FAILED) std::abort();
+    }
+    ~InaccessiblePage() { munmap(data_, size_); }
+    InaccessiblePage(const InaccessiblePage&) = delete;
+    InaccessiblePage& operator=(const InaccessiblePage&) = delete;
+    const void* data() const { return data_; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // Samples drawn from the extremes of the range and their neighbours, where
 // rounding and wide sums go wrong first.
 template <class T>
