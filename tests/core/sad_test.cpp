@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "tests/support/plane.h"
+#include "tests/support/ref_sad.h"
+#include "zvopix.h"
+
+namespace {
+
+using zvopix::test::FillExtremes;
+using zvopix::test::Layout;
+using zvopix::test::MakePlane;
+using zvopix::test::Plane;
+using zvopix::test::RefPosition;
+using zvopix::test::Rng;
+using zvopix::test::StandardLayouts;
+
+template <class T>
+using MetricExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, int32_t*, int32_t);
+
+template <class T>
+struct MetricCase {
+    const char* name;
+    MetricExport<T> fn;
+    int width, height;
+    bool squared;
+    bool fullOnly;  // measures at the full-sample position whatever the code
+};
+
+const MetricCase<uint8_t> kCases8u[] = {
+    {"SAD16x16_8u", zvoiSAD16x16_8u32s, 16, 16, false, false},
+    {"SAD16x8_8u", zvoiSAD16x8_8u32s_C1R, 16, 8, false, false},
+    {"SAD8x8_8u", zvoiSAD8x8_8u32s_C1R, 8, 8, false, false},
+    {"SAD4x4_8u", zvoiSAD4x4_8u32s, 4, 4, false, true},
+    {"SSD8x8_8u", zvoiSSD8x8_8u32s_C1R, 8, 8, true, false},
+    {"SSD4x4_8u", zvoiSSD4x4_8u32s_C1R, 4, 4, true, false},
+};
+const MetricCase<uint16_t> kCases16u[] = {
+    {"SAD16x16_16u", zvoiSAD16x16_16u32s_C1R, 16, 16, false, false},
+    {"SAD8x8_16u", zvoiSAD8x8_16u32s_C1R, 8, 8, false, false},
+    {"SAD4x4_16u", zvoiSAD4x4_16u32s_C1R, 4, 4, false, false},
+};
+
+int32_t Reference(const MetricCase<uint8_t>& c, const Plane<uint8_t>& cur, const Plane<uint8_t>& ref,
+                  RefPosition pos) {
+    return c.squared ? zvopix::test::RefHalfSampleSsd_8u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), c.width,
+                                                         c.height, pos)
+                     : zvopix::test::RefHalfSampleSad_8u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), c.width,
+                                                         c.height, pos);
+}
+
+int32_t Reference(const MetricCase<uint16_t>& c, const Plane<uint16_t>& cur, const Plane<uint16_t>& ref,
+                  RefPosition pos) {
+    return zvopix::test::RefHalfSampleSad_16u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), c.width, c.height,
+                                              pos);
+}
+
+template <class T>
+constexpr int64_t kMax = (int64_t{1} << (8 * sizeof(T))) - 1;
+
+enum class Fill { Random, Extremes, MaxOverZero, ZeroOverMax };
+
+// One call of the export at `code` on operands in the given layouts: the
+// reference exactly as large as the position reads, the result in a guarded
+// word. Returns the measured value after checking it against the model.
+template <class T>
+int32_t ExpectMatchesReference(const MetricCase<T>& c, int32_t code, RefPosition pos, const Layout& curLayout,
+                               const Layout& refLayout, Fill fill, Rng& rng) {
+    const bool right = pos == RefPosition::Horizontal || pos == RefPosition::Both;
+    const bool below = pos == RefPosition::Vertical || pos == RefPosition::Both;
+    Plane<T> cur = MakePlane<T>(c.width, c.height, curLayout);
+    Plane<T> ref = MakePlane<T>(c.width + right, c.height + below, refLayout);
+    Plane<int32_t> result(1, 1, 0, curLayout.edge);
+    switch (fill) {
+        case Fill::Random: cur.Fill(rng, 0, kMax<T>); ref.Fill(rng, 0, kMax<T>); break;
+        case Fill::Extremes: FillExtremes(cur, rng, kMax<T>); FillExtremes(ref, rng, kMax<T>); break;
+        case Fill::MaxOverZero: cur.FillValue(static_cast<T>(kMax<T>)); ref.FillValue(0); break;
+        case Fill::ZeroOverMax: cur.FillValue(0); ref.FillValue(static_cast<T>(kMax<T>)); break;
+    }
+    result.at(0, 0) = -12345;
+    EXPECT_EQ(c.fn(cur.base(), cur.pitch(), ref.base(), ref.pitch(), result.base(), code), StatusOk);
+    EXPECT_EQ(result.at(0, 0), Reference(c, cur, ref, pos));
+    EXPECT_TRUE(result.GuardsIntact());
+    return result.at(0, 0);
+}
+
+const RefPosition kPositions[] = {RefPosition::Full, RefPosition::Vertical, RefPosition::Horizontal,
+                                  RefPosition::Both};
+
+template <class T, size_t N>
+void CheckEverySlotEveryLayout(const MetricCase<T> (&cases)[N], Fill fill) {
+    const std::vector<Layout>& layouts = StandardLayouts();
+    for (const MetricCase<T>& c : cases) {
+        for (int slot = 0; slot < 4; ++slot) {
+            for (size_t i = 0; i < layouts.size(); ++i) {
+                const uint64_t seed = 1000 * static_cast<uint64_t>(slot) + i + 17 * static_cast<uint64_t>(fill);
+                SCOPED_TRACE(testing::Message() << c.name << " slot " << slot << " layout " << i << " seed " << seed);
+                Rng rng(seed);
+                const int32_t code = 4 * slot + static_cast<int32_t>(rng.Range(0, 3));  // bits 0-1 are ignored
+                const RefPosition pos = c.fullOnly ? RefPosition::Full : kPositions[slot];
+                // The reference takes another layout than the current block.
+                ExpectMatchesReference(c, code, pos, layouts[i], layouts[(i + 3) % layouts.size()], fill, rng);
+            }
+        }
+    }
+}
+
+TEST(HalfSampleMetrics, EverySlotEveryLayout8u) {
+    CheckEverySlotEveryLayout(kCases8u, Fill::Random);
+    CheckEverySlotEveryLayout(kCases8u, Fill::Extremes);
+}
+
+TEST(HalfSampleMetrics, EverySlotEveryLayout16u) {
+    CheckEverySlotEveryLayout(kCases16u, Fill::Random);
+    CheckEverySlotEveryLayout(kCases16u, Fill::Extremes);
+}
+
+// Many random blocks on one layout: the two-axis rounding correction and the
+// carried row groups meet every combination of parities.
+TEST(HalfSampleMetrics, ManyRandomBlocksAtEveryPosition) {
+    const Layout layout = StandardLayouts()[4];
+    Rng rng(99);
+    SCOPED_TRACE("seed 99");
+    for (int iter = 0; iter < 40; ++iter) {
+        for (const auto& c : kCases8u)
+            for (int slot = 0; slot < 4; ++slot)
+                ExpectMatchesReference(c, 4 * slot, c.fullOnly ? RefPosition::Full : kPositions[slot], layout, layout,
+                                       iter % 2 ? Fill::Extremes : Fill::Random, rng);
+        for (const auto& c : kCases16u)
+            for (int slot = 0; slot < 4; ++slot)
+                ExpectMatchesReference(c, 4 * slot, kPositions[slot], layout, layout,
+                                       iter % 2 ? Fill::Extremes : Fill::Random, rng);
+    }
+}
+
+// The largest differences give the largest sums at every position, exactly,
+// also for 16-bit samples of 32768 and more.
+TEST(HalfSampleMetrics, FullScaleBlocks) {
+    const Layout layout = StandardLayouts()[0];
+    Rng rng(5);
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        const RefPosition pos = kPositions[slot];
+        for (const auto& c : kCases8u) {
+            const RefPosition p = c.fullOnly ? RefPosition::Full : pos;
+            const int64_t n = c.width * c.height;
+            const int64_t expected = c.squared ? n * 255 * 255 : n * 255;
+            EXPECT_EQ(ExpectMatchesReference(c, 4 * slot, p, layout, layout, Fill::MaxOverZero, rng), expected) << c.name;
+            EXPECT_EQ(ExpectMatchesReference(c, 4 * slot, p, layout, layout, Fill::ZeroOverMax, rng), expected) << c.name;
+        }
+        for (const auto& c : kCases16u) {
+            const int64_t expected = int64_t{c.width} * c.height * 65535;
+            EXPECT_EQ(ExpectMatchesReference(c, 4 * slot, pos, layout, layout, Fill::MaxOverZero, rng), expected) << c.name;
+            EXPECT_EQ(ExpectMatchesReference(c, 4 * slot, pos, layout, layout, Fill::ZeroOverMax, rng), expected) << c.name;
+        }
+    }
+}
+
+// Hand-made blocks whose sums show the rounding of each position.
+TEST(HalfSampleMetrics, KnownAnswers) {
+    int32_t sad = -1;
+    // An 8x8 block of zeros against a reference of zeros with a 1 at column 1, row 1.
+    uint8_t zeros[8 * 8] = {};
+    uint8_t dot[9 * 9] = {};
+    dot[9 + 1] = 1;
+    const int32_t dotSad[4] = {1, 2, 2, 0};
+    for (int slot = 0; slot < 4; ++slot) {
+        ASSERT_EQ(zvoiSAD8x8_8u32s_C1R(zeros, 8, dot, 9, &sad, 4 * slot), StatusOk);
+        EXPECT_EQ(sad, dotSad[slot]) << "slot " << slot;
+    }
+    // (0 + 0 + 0 + 1 + 2) >> 2 is 0, where averaging pair averages would give 1.
+    uint8_t cur4[4 * 4] = {};
+    uint8_t ref4[5 * 5] = {};
+    ref4[5 * 1 + 1] = 1;
+    int32_t ssd = -1;
+    ASSERT_EQ(zvoiSSD4x4_8u32s_C1R(cur4, 4, ref4, 5, &ssd, HalfSampleBoth), StatusOk);
+    EXPECT_EQ(ssd, 0);
+    // Vertical halves round up: 1 above 2 predicts 2.
+    uint8_t ones[4 * 4], twos[4 * 4], vert[4 * 5];
+    for (int i = 0; i < 16; ++i) ones[i] = 1, twos[i] = 2;
+    for (int i = 0; i < 20; ++i) vert[i] = static_cast<uint8_t>(i / 4 % 2 ? 2 : 1);
+    ASSERT_EQ(zvoiSSD4x4_8u32s_C1R(twos, 4, vert, 4, &ssd, HalfSampleVertical), StatusOk);
+    EXPECT_EQ(ssd, 0);
+    ASSERT_EQ(zvoiSSD4x4_8u32s_C1R(ones, 4, vert, 4, &ssd, HalfSampleVertical), StatusOk);
+    EXPECT_EQ(ssd, 16);
+    // 16-bit halves are exact at the top of the range: 65535 over 65535 predicts
+    // 65535, and (2 x 65535 + 2 x 65534 + 2) >> 2 is 65535.
+    uint16_t top[8 * 8], refTop[9 * 9];
+    for (uint16_t& v : top) v = 65535;
+    for (uint16_t& v : refTop) v = 65535;
+    for (int slot = 0; slot < 4; ++slot) {
+        ASSERT_EQ(zvoiSAD8x8_16u32s_C1R(top, 16, refTop, 18, &sad, 4 * slot), StatusOk);
+        EXPECT_EQ(sad, 0) << "slot " << slot;
+    }
+    for (int i = 0; i < 81; ++i) refTop[i] = static_cast<uint16_t>(i % 2 ? 65534 : 65535);
+    ASSERT_EQ(zvoiSAD8x8_16u32s_C1R(top, 16, refTop, 18, &sad, HalfSampleBoth), StatusOk);
+    EXPECT_EQ(sad, 0);
+    ASSERT_EQ(zvoiSAD8x8_16u32s_C1R(top, 16, refTop, 18, &sad, HalfSampleFull), StatusOk);
+    EXPECT_EQ(sad, 32);
+    // Pitches count bytes for 16-bit samples: a packed 16x16 block has a pitch of 32.
+    uint16_t packed[16 * 16], packedRef[16 * 16] = {};
+    for (int i = 0; i < 256; ++i) packed[i] = static_cast<uint16_t>(i);
+    ASSERT_EQ(zvoiSAD16x16_16u32s_C1R(packed, 32, packedRef, 32, &sad, HalfSampleFull), StatusOk);
+    EXPECT_EQ(sad, 255 * 256 / 2);
+}
+
+// Bits 2-3 of the code select the slot, whatever the other bits hold.
+TEST(HalfSampleMetrics, PositionCodeMasking) {
+    struct CodeCase { int32_t code; RefPosition pos; };
+    const CodeCase codes[] = {
+        {0, RefPosition::Full},        {1, RefPosition::Full},        {2, RefPosition::Full},
+        {3, RefPosition::Full},        {5, RefPosition::Vertical},    {6, RefPosition::Vertical},
+        {7, RefPosition::Vertical},    {9, RefPosition::Horizontal},  {10, RefPosition::Horizontal},
+        {11, RefPosition::Horizontal}, {13, RefPosition::Both},       {14, RefPosition::Both},
+        {15, RefPosition::Both},       {16, RefPosition::Full},       {20, RefPosition::Vertical},
+        {0x1C, RefPosition::Both},     {-1, RefPosition::Both},       {-8, RefPosition::Horizontal},
+        {-12, RefPosition::Vertical},  {-16, RefPosition::Full},      {INT_MIN, RefPosition::Full},
+        {INT_MAX, RefPosition::Both},  {0x7FFFFFF4, RefPosition::Vertical},
+    };
+    const Layout layout = StandardLayouts()[1];
+    for (const CodeCase& cc : codes) {
+        SCOPED_TRACE(testing::Message() << "code " << cc.code);
+        Rng rng(static_cast<uint64_t>(static_cast<uint32_t>(cc.code)));
+        for (const auto& c : kCases8u)
+            ExpectMatchesReference(c, cc.code, c.fullOnly ? RefPosition::Full : cc.pos, layout, layout, Fill::Random, rng);
+        for (const auto& c : kCases16u) ExpectMatchesReference(c, cc.code, cc.pos, layout, layout, Fill::Random, rng);
+    }
+}
+
+// A null current block, reference or result pointer is refused before anything
+// is read or written: the other operands lie on an inaccessible page.
+template <class T, size_t N>
+void CheckNullPointers(const MetricCase<T> (&cases)[N]) {
+    zvopix::test::InaccessiblePage page;
+    const T* samples = static_cast<const T*>(page.data());
+    struct NullCase { bool cur, ref, result; };
+    const NullCase nulls[] = {{true, false, false}, {false, true, false}, {false, false, true},
+                              {true, true, false},  {true, true, true}};
+    for (const MetricCase<T>& c : cases) {
+        for (const NullCase& n : nulls) {
+            for (int32_t code : {0, 12}) {
+                SCOPED_TRACE(testing::Message() << c.name << " null cur " << n.cur << " ref " << n.ref << " result "
+                                                << n.result << " code " << code);
+                int32_t result = 777;
+                EXPECT_EQ(c.fn(n.cur ? nullptr : samples, 64, n.ref ? nullptr : samples, 64,
+                               n.result ? nullptr : &result, code),
+                          StatusNullPointer);
+                EXPECT_EQ(result, 777);
+            }
+        }
+    }
+}
+
+TEST(HalfSampleMetrics, NullPointers) {
+    CheckNullPointers(kCases8u);
+    CheckNullPointers(kCases16u);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/plane.h"
+#include "tests/support/ref_sad.h"
+#include "zvopix.h"
+
+namespace {
+
+using zvopix::test::FillExtremes;
+using zvopix::test::Layout;
+using zvopix::test::MakePlane;
+using zvopix::test::Plane;
+using zvopix::test::Rng;
+using zvopix::test::StandardLayouts;
+
+template <class T, class E>
+using SubBlockExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, E*, int32_t);
+
+template <class T, class E>
+struct SubBlockCase {
+    const char* name;
+    SubBlockExport<T, E> fn;
+    int sub;  // sub-block size: 4 or 8
+};
+
+const SubBlockCase<uint8_t, uint16_t> kCases8u[] = {
+    {"Blocks4x4_8u16u", zvoiSAD16x16Blocks4x4_8u16u, 4},
+    {"Blocks8x8_8u16u", zvoiSAD16x16Blocks8x8_8u16u, 8},
+};
+const SubBlockCase<uint16_t, uint32_t> kCases16u[] = {
+    {"Blocks4x4_16u32u", zvoiSAD16x16Blocks4x4_16u32u_C1R, 4},
+    {"Blocks8x8_16u32u", zvoiSAD16x16Blocks8x8_16u32u_C1R, 8},
+};
+
+void Reference(const Plane<uint8_t>& cur, const Plane<uint8_t>& ref, int sub, uint16_t* out) {
+    zvopix::test::RefSubBlockSads_8u16u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), sub, out);
+}
+void Reference(const Plane<uint16_t>& cur, const Plane<uint16_t>& ref, int sub, uint32_t* out) {
+    zvopix::test::RefSubBlockSads_16u32u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), sub, out);
+}
+
+template <class T>
+constexpr int64_t kMax = (int64_t{1} << (8 * sizeof(T))) - 1;
+
+enum class Fill { Random, Extremes, MaxOverZero, Equal };
+
+// One call on 16x16 operands in the given layouts, entries in a guarded array;
+// returns the entries after checking them against the model.
+template <class T, class E>
+std::vector<E> ExpectMatchesReference(const SubBlockCase<T, E>& c, const Layout& curLayout, const Layout& refLayout,
+                                      Fill fill, Rng& rng) {
+    Plane<T> cur = MakePlane<T>(16, 16, curLayout);
+    Plane<T> ref = MakePlane<T>(16, 16, refLayout);
+    const int entries = (16 / c.sub) * (16 / c.sub);
+    Plane<E> out = MakePlane<E>(entries, 1, curLayout);
+    switch (fill) {
+        case Fill::Random: cur.Fill(rng, 0, kMax<T>); ref.Fill(rng, 0, kMax<T>); break;
+        case Fill::Extremes: FillExtremes(cur, rng, kMax<T>); FillExtremes(ref, rng, kMax<T>); break;
+        case Fill::MaxOverZero: cur.FillValue(static_cast<T>(kMax<T>)); ref.FillValue(0); break;
+        case Fill::Equal:
+            cur.Fill(rng, 0, kMax<T>);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) ref.at(x, y) = cur.at(x, y);
+            break;
+    }
+    out.FillValue(static_cast<E>(0x5A5A5A5A));
+    // The last argument is not read.
+    const int32_t ignored = static_cast<int32_t>(rng.Next());
+    EXPECT_EQ(c.fn(cur.base(), cur.pitch(), ref.base(), ref.pitch(), out.base(), ignored), StatusOk);
+    std::vector<E> expected(static_cast<size_t>(entries));
+    Reference(cur, ref, c.sub, expected.data());
+    EXPECT_EQ(out.Samples(), expected);
+    EXPECT_TRUE(out.GuardsIntact());
+    return out.Samples();
+}
+
+template <class T, class E, size_t N>
+void CheckEveryLayout(const SubBlockCase<T, E> (&cases)[N]) {
+    const std::vector<Layout>& layouts = StandardLayouts();
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            for (Fill fill : {Fill::Random, Fill::Extremes}) {
+                const uint64_t seed = 31 * i + static_cast<uint64_t>(fill);
+                SCOPED_TRACE(testing::Message() << c.name << " layout " << i << " seed " << seed);
+                Rng rng(seed);
+                ExpectMatchesReference(c, layouts[i], layouts[(i + 2) % layouts.size()], fill, rng);
+                ExpectMatchesReference(c, layouts[i], layouts[i], fill, rng);
+            }
+        }
+    }
+}
+
+TEST(SubBlockSads, EveryLayout8u) { CheckEveryLayout(kCases8u); }
+TEST(SubBlockSads, EveryLayout16u) { CheckEveryLayout(kCases16u); }
+
+// Extremes give the largest entries exactly, 16-bit samples of 32768 and more
+// included; identical blocks give zeros.
+TEST(SubBlockSads, FullScaleAndIdenticalBlocks) {
+    Rng rng(3);
+    for (const Layout& layout : {StandardLayouts()[0], StandardLayouts()[3]}) {
+        for (const auto& c : kCases8u) {
+            SCOPED_TRACE(c.name);
+            for (uint16_t e : ExpectMatchesReference(c, layout, layout, Fill::MaxOverZero, rng))
+                EXPECT_EQ(e, c.sub * c.sub * 255);
+            for (uint16_t e : ExpectMatchesReference(c, layout, layout, Fill::Equal, rng)) EXPECT_EQ(e, 0);
+        }
+        for (const auto& c : kCases16u) {
+            SCOPED_TRACE(c.name);
+            for (uint32_t e : ExpectMatchesReference(c, layout, layout, Fill::MaxOverZero, rng))
+                EXPECT_EQ(e, static_cast<uint32_t>(c.sub * c.sub * 65535));
+            for (uint32_t e : ExpectMatchesReference(c, layout, layout, Fill::Equal, rng)) EXPECT_EQ(e, 0u);
+        }
+    }
+}
+
+// One sample that differs by 1 at column 5, row 9 lands in 4x4 entry 9 and
+// 8x8 entry 2 only.
+TEST(SubBlockSads, OneDifferingSampleLandsInItsEntry) {
+    uint8_t cur8[256] = {}, ref8[256] = {};
+    uint16_t cur16[256] = {}, ref16[256] = {};
+    cur8[9 * 16 + 5] = 1;
+    ref16[9 * 16 + 5] = 40000;
+    cur16[9 * 16 + 5] = 40001;
+    uint16_t e8[16];
+    uint32_t e16[16];
+    ASSERT_EQ(zvoiSAD16x16Blocks4x4_8u16u(cur8, 16, ref8, 16, e8, 0), StatusOk);
+    ASSERT_EQ(zvoiSAD16x16Blocks4x4_16u32u_C1R(cur16, 32, ref16, 32, e16, 0), StatusOk);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(e8[i], i == 9 ? 1 : 0) << i;
+        EXPECT_EQ(e16[i], i == 9 ? 1u : 0u) << i;
+    }
+    ASSERT_EQ(zvoiSAD16x16Blocks8x8_8u16u(cur8, 16, ref8, 16, e8, 0), StatusOk);
+    ASSERT_EQ(zvoiSAD16x16Blocks8x8_16u32u_C1R(cur16, 32, ref16, 32, e16, 0), StatusOk);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e8[i], i == 2 ? 1 : 0) << i;
+        EXPECT_EQ(e16[i], i == 2 ? 1u : 0u) << i;
+    }
+}
+
+// A null current block, reference or output pointer is refused before anything
+// is read or written: the other operands lie on an inaccessible page.
+template <class T, class E, size_t N>
+void CheckNullPointers(const SubBlockCase<T, E> (&cases)[N]) {
+    zvopix::test::InaccessiblePage page;
+    const T* samples = static_cast<const T*>(page.data());
+    struct NullCase { bool cur, ref, out; };
+    const NullCase nulls[] = {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}};
+    for (const auto& c : cases) {
+        for (const NullCase& n : nulls) {
+            SCOPED_TRACE(testing::Message() << c.name << " null cur " << n.cur << " ref " << n.ref << " out " << n.out);
+            E out[16];
+            for (E& e : out) e = 77;
+            const int32_t pitch = 16 * static_cast<int32_t>(sizeof(T));
+            EXPECT_EQ(c.fn(n.cur ? nullptr : samples, pitch, n.ref ? nullptr : samples, pitch, n.out ? nullptr : out,
+                           0),
+                      StatusNullPointer);
+            for (E e : out) EXPECT_EQ(e, 77);
+        }
+    }
+}
+
+TEST(SubBlockSads, NullPointers) {
+    CheckNullPointers(kCases8u);
+    CheckNullPointers(kCases16u);
+}
+
+}  // namespace
