@@ -57,81 +57,62 @@ using simd::Store16Aligned;
 constexpr size_t kChunk = 256 * 1024;
 constexpr uintptr_t Misalignment(const void* p) { return reinterpret_cast<uintptr_t>(p) & 15; }
 
-ZVOPIX_INLINE void Copy8(uint8_t* d, const uint8_t* s) { StoreUnaligned(d, LoadUnaligned<uint64_t>(s)); }
-ZVOPIX_INLINE void Copy4(uint8_t* d, const uint8_t* s) { StoreUnaligned(d, LoadUnaligned<uint32_t>(s)); }
-ZVOPIX_INLINE void Copy2(uint8_t* d, const uint8_t* s) { StoreUnaligned(d, LoadUnaligned<uint16_t>(s)); }
 
-// Below 64 bytes: 32, 16, 8 and 4 bytes from the front by the bits of the count,
-// then the last count mod 4 bytes one at a time from the last one backward.
-void NarrowCopy(uint8_t* d, const uint8_t* s, size_t c) {
-    size_t off = 0;
-    if (c & 32) {
-        Store16(d, Load16(s));
-        Store16(d + 16, Load16(s + 16));
-        off = 32;
+// Below 64 bytes: two possibly overlapping moves of the largest power of two
+// that fits, one from the front and one ending at the last byte (operands never
+// overlap, so bytes written twice get the same value).
+ZVOPIX_INLINE void SmallCopy(uint8_t* d, const uint8_t* s, size_t c) {
+    if (c >= 32) {
+        const __m128i a = Load16(s), b = Load16(s + 16), e = Load16(s + c - 32), f = Load16(s + c - 16);
+        Store16(d, a); Store16(d + 16, b); Store16(d + c - 32, e); Store16(d + c - 16, f);
+    } else if (c >= 16) {
+        const __m128i a = Load16(s), b = Load16(s + c - 16);
+        Store16(d, a); Store16(d + c - 16, b);
+    } else if (c >= 8) {
+        const uint64_t a = LoadUnaligned<uint64_t>(s), b = LoadUnaligned<uint64_t>(s + c - 8);
+        StoreUnaligned(d, a); StoreUnaligned(d + c - 8, b);
+    } else if (c >= 4) {
+        const uint32_t a = LoadUnaligned<uint32_t>(s), b = LoadUnaligned<uint32_t>(s + c - 4);
+        StoreUnaligned(d, a); StoreUnaligned(d + c - 4, b);
+    } else if (c > 0) {
+        const uint8_t first = s[0];
+        if (c > 1) StoreUnaligned(d + c - 2, LoadUnaligned<uint16_t>(s + c - 2));
+        d[0] = first;
     }
-    if (c & 16) { Store16(d + off, Load16(s + off)); off += 16; }
-    if (c & 8) { Copy8(d + off, s + off); off += 8; }
-    if (c & 4) { Copy4(d + off, s + off); off += 4; }
-    for (size_t i = c; i > off; --i) d[i - 1] = s[i - 1];
 }
 
-// A rest below 64 bytes in pieces of 32, 16, 8, 4, 2 and 1 bytes, front to back.
-void ForwardPieces(uint8_t* d, const uint8_t* s, size_t c) {
-    size_t off = 0;
-    if (c & 32) { Store16(d, Load16(s)); Store16(d + 16, Load16(s + 16)); off = 32; }
-    if (c & 16) { Store16(d + off, Load16(s + off)); off += 16; }
-    if (c & 8) { Copy8(d + off, s + off); off += 8; }
-    if (c & 4) { Copy4(d + off, s + off); off += 4; }
-    if (c & 2) { Copy2(d + off, s + off); off += 2; }
-    if (c & 1) d[off] = s[off];
+// Destination 16-byte aligned; the source aligned too (AlignedLoads) or read
+// unaligned, which touches exactly the source bytes of the run.
+template <bool AlignedLoads>
+ZVOPIX_INLINE __m128i LoadSource(const uint8_t* p) {
+    return AlignedLoads ? Load16Aligned(p) : Load16(p);
 }
 
-// The same rest taken from the end: 1, 2, 4, 8, 16 and 32 bytes.
-void BackwardPieces(uint8_t* d, const uint8_t* s, size_t c) {
-    size_t end = c;
-    if (c & 1) { --end; d[end] = s[end]; }
-    if (c & 2) { end -= 2; Copy2(d + end, s + end); }
-    if (c & 4) { end -= 4; Copy4(d + end, s + end); }
-    if (c & 8) { end -= 8; Copy8(d + end, s + end); }
-    if (c & 16) { end -= 16; Store16(d + end, Load16(s + end)); }
-    if (c & 32) { end -= 32; Store16(d + end, Load16(s + end)); Store16(d + end + 16, Load16(s + end + 16)); }
-}
-
-// Both pointers 16-byte aligned.
-void AlignedForward(uint8_t* d, const uint8_t* s, size_t n) {
+template <bool AlignedLoads>
+void CopyForward(uint8_t* d, const uint8_t* s, size_t n) {
     for (; n >= 64; n -= 64, s += 64, d += 64) {
-        const __m128i a = Load16Aligned(s), b = Load16Aligned(s + 16);
-        const __m128i c = Load16Aligned(s + 32), e = Load16Aligned(s + 48);
+        const __m128i a = LoadSource<AlignedLoads>(s), b = LoadSource<AlignedLoads>(s + 16);
+        const __m128i c = LoadSource<AlignedLoads>(s + 32), e = LoadSource<AlignedLoads>(s + 48);
         Store16Aligned(d, a); Store16Aligned(d + 16, b); Store16Aligned(d + 32, c); Store16Aligned(d + 48, e);
     }
-    ForwardPieces(d, s, n);
+    SmallCopy(d, s, n);
 }
 
-void AlignedBackward(uint8_t* d, const uint8_t* s, size_t n) {
+template <bool AlignedLoads>
+void CopyBackward(uint8_t* d, const uint8_t* s, size_t n) {
     const size_t blocks = n & ~size_t{63};
-    BackwardPieces(d + blocks, s + blocks, n - blocks);
+    SmallCopy(d + blocks, s + blocks, n - blocks);
     for (size_t off = blocks; off > 0; off -= 64) {
         const uint8_t* p = s + off - 64;
         uint8_t* q = d + off - 64;
-        const __m128i e = Load16Aligned(p + 48), c = Load16Aligned(p + 32);
-        const __m128i b = Load16Aligned(p + 16), a = Load16Aligned(p);
+        const __m128i e = LoadSource<AlignedLoads>(p + 48), c = LoadSource<AlignedLoads>(p + 32);
+        const __m128i b = LoadSource<AlignedLoads>(p + 16), a = LoadSource<AlignedLoads>(p);
         Store16Aligned(q + 48, e); Store16Aligned(q + 32, c); Store16Aligned(q + 16, b); Store16Aligned(q, a);
     }
 }
 
-// Destination aligned, source not: aligned stores, source read unaligned, which
-// touches exactly the source bytes of the run.
-void UnalignedSourceForward(uint8_t* d, const uint8_t* s, size_t n) {
-    for (; n >= 64; n -= 64, s += 64, d += 64) {
-        const __m128i a = Load16(s), b = Load16(s + 16), c = Load16(s + 32), e = Load16(s + 48);
-        Store16Aligned(d, a); Store16Aligned(d + 16, b); Store16Aligned(d + 32, c); Store16Aligned(d + 48, e);
-    }
-    ForwardPieces(d, s, n);
-}
-
-// The low 12 bits of the two addresses decide the direction of an aligned copy,
-// which keeps loads and stores of one step from aliasing in the cache.
+// The low 12 bits of the two addresses decide the direction of a copy, so that a
+// load never waits on a recent store to an address that matches it modulo 4096.
 ZVOPIX_INLINE int32_t PageDistance(const void* s, const void* d) {
     return static_cast<int32_t>(reinterpret_cast<uintptr_t>(s) & 4095) -
            static_cast<int32_t>(reinterpret_cast<uintptr_t>(d) & 4095);
@@ -153,20 +134,28 @@ ZVOPIX_INLINE void HeadStep(uint8_t*& d, const uint8_t*& s, size_t& n) {
 void RegionWideRow(uint8_t* d, const uint8_t* s, size_t n) {
     if (Misalignment(d)) {
         HeadStep(d, s, n);
-        if (n < 64) { ForwardPieces(d, s, n); return; }
+        if (n < 64) { SmallCopy(d, s, n); return; }
     }
+    const bool backward = RegionBackward(PageDistance(s, d));
     if (Misalignment(s)) {
-        UnalignedSourceForward(d, s, n);
-    } else if (RegionBackward(PageDistance(s, d))) {
-        AlignedBackward(d, s, n);
+        if (backward) CopyBackward<false>(d, s, n);
+        else CopyForward<false>(d, s, n);
     } else {
-        AlignedForward(d, s, n);
+        if (backward) CopyBackward<true>(d, s, n);
+        else CopyForward<true>(d, s, n);
     }
 }
 
-void BytesAligned(uint8_t* d, const uint8_t* s, size_t n) {
-    if (BytesForward(PageDistance(s, d))) AlignedForward(d, s, n);
-    else AlignedBackward(d, s, n);
+// The run copy with the destination aligned.
+void BytesWide(uint8_t* d, const uint8_t* s, size_t n) {
+    const bool forward = BytesForward(PageDistance(s, d));
+    if (Misalignment(s)) {
+        if (forward) CopyForward<false>(d, s, n);
+        else CopyBackward<false>(d, s, n);
+    } else {
+        if (forward) CopyForward<true>(d, s, n);
+        else CopyBackward<true>(d, s, n);
+    }
 }
 
 // Reads one byte every 64 bytes, so that the source lines are on their way into
@@ -235,7 +224,7 @@ void CopyRegionKernelWith(CacheSizeQuery query, const uint8_t* pSrc, int32_t src
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* d = Row(pDst, dstStep, y);
         const uint8_t* s = Row(pSrc, srcStep, y);
-        if (rowBytes < 64) NarrowCopy(d, s, rowBytes);
+        if (rowBytes < 64) SmallCopy(d, s, rowBytes);
         else RegionWideRow(d, s, rowBytes);
     }
 }
@@ -244,26 +233,25 @@ void* CopyBytesKernelWith(CacheSizeQuery query, const void* pSrc, void* pDst, si
     const uint8_t* s = static_cast<const uint8_t*>(pSrc);
     uint8_t* d = static_cast<uint8_t*>(pDst);
     if (len < 64) {
-        NarrowCopy(d, s, len);
+        SmallCopy(d, s, len);
         return pDst;
     }
     size_t n = len;
     if (Misalignment(d)) {
         HeadStep(d, s, n);
-        if (n < 64) { NarrowCopy(d, s, n); return pDst; }
-        if (!Misalignment(s)) { BytesAligned(d, s, n); return pDst; }
+        if (n < 64) { SmallCopy(d, s, n); return pDst; }
+        if (!Misalignment(s)) { BytesWide(d, s, n); return pDst; }
     }
     if (n >= 1024 * 1024) {
         const uint32_t size = query();
         if (size != 0 && n >= (size >> 1)) {
             n = StreamAligned(d, s, n);
             _mm_sfence();
-            NarrowCopy(d, s, n);
+            SmallCopy(d, s, n);
             return pDst;
         }
     }
-    if (Misalignment(s)) UnalignedSourceForward(d, s, n);
-    else BytesAligned(d, s, n);
+    BytesWide(d, s, n);
     return pDst;
 }
 
