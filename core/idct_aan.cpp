@@ -178,12 +178,13 @@ ZVOPIX_INLINE void AanBlock(const int16_t* src, int32_t count, __m128i (&out)[8]
         Transpose8x4_16(v);
         AanStage<A, kSecondPass, true>(v);
     } else {
-        const int32_t d = src[0];
-        int32_t value = 0;  // 16-bit output, negative count
+        // Element 0 is read only where it is used: a 16-bit block with a
+        // negative count is all zeros and its source is not read at all.
+        int32_t value = 0;
         if constexpr (O == AanOut::U8)
-            value = Clip3(0, 255, d >> 3);
+            value = Clip3(0, 255, src[0] >> 3);
         else if (count == 0)
-            value = Clip3(-256, 255, d / 8);
+            value = Clip3(-256, 255, src[0] / 8);
         const __m128i dc = _mm_set1_epi16(static_cast<int16_t>(value));
         for (int y = 0; y < 8; ++y) out[y] = dc;
         return;
