@@ -25,6 +25,22 @@ ZVOPIX_API StatusCode zvoiGenScaleLevel8x8_H264_8u16s_D2(const uint8_t* pScaleMa
 
 /* ---- Forward 4x4 and DC transforms with quantisation, 8x8 transforms and quantisers ---- */
 
+/* Forward 8x8 integer transform of a residual block (rows, then columns), exact 32-bit coefficients. */
+ZVOPIX_API StatusCode zvoiTransformFwdLuma8x8_H264_16s32s_C1(const int16_t* pSrc, int32_t* pDst);
+/* Forward 8x8 integer transform with every sum saturated to 16 bits; pDst may equal pSrc. */
+ZVOPIX_API StatusCode zvoiTransformFwdLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst);
+/* Forward 8x8 integer transform in place, every sum saturated to 16 bits. */
+ZVOPIX_API StatusCode zvoiTransformLuma8x8Fwd_H264_16s_C1I(int16_t* pSrcDst);
+/* Inverse 8x8 transform (saturating 16-bit), residual (r + 32) >> 6 added to the prediction, clipped to 0..255. */
+ZVOPIX_API StatusCode zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R(const uint8_t* pPred, int32_t predStep,
+                                                                   const int16_t* pSrc, uint8_t* pDst,
+                                                                   int32_t dstStep);
+/* Inverse 8x8 transform (32-bit), residual left in pSrcDst, pred + ((r + 32) >> 6) clipped to 0..2^bitDepth - 1;
+   bitDepth 8..14, pitches in bytes. */
+ZVOPIX_API StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const uint16_t* pPred, int32_t predStep,
+                                                                    int32_t* pSrcDst, uint16_t* pDst,
+                                                                    int32_t dstStep, int32_t bitDepth);
+
 #ifdef __cplusplus
 }
 #endif

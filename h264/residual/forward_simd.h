@@ -1,0 +1,147 @@
+// SSSE3 building blocks of the forward transforms and quantisers and of the 8x8
+// transform family: block access on or off a 16-byte boundary, the lane
+// arithmetics of the butterflies, small transposes, the quantiser steps and
+// the level summaries (number of non-zero levels, last scan index).
+#pragma once
+
+#include <bit>
+
+#include "core/simd.h"
+
+namespace zvopix::fwd {
+
+ZVOPIX_INLINE bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+template <bool kAligned>
+ZVOPIX_INLINE __m128i LoadBlock(const void* p) {
+    if constexpr (kAligned) return simd::Load16Aligned(p);
+    else return simd::Load16(p);
+}
+
+template <bool kAligned>
+ZVOPIX_INLINE void StoreBlock(void* p, __m128i v) {
+    if constexpr (kAligned) simd::Store16Aligned(p, v);
+    else simd::Store16(p, v);
+}
+
+// Lane arithmetic of a butterfly: 16-bit lanes whose every sum saturates,
+// 16-bit lanes that wrap, or 32-bit lanes that wrap. Shifts are arithmetic.
+struct SatLanes16 {
+    static __m128i Add(__m128i a, __m128i b) { return _mm_adds_epi16(a, b); }
+    static __m128i Sub(__m128i a, __m128i b) { return _mm_subs_epi16(a, b); }
+    template <int n>
+    static __m128i Shr(__m128i a) { return _mm_srai_epi16(a, n); }
+};
+
+struct WrapLanes16 {
+    static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+    static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+    template <int n>
+    static __m128i Shr(__m128i a) { return _mm_srai_epi16(a, n); }
+};
+
+struct WrapLanes32 {
+    static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+    static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+    template <int n>
+    static __m128i Shr(__m128i a) { return _mm_srai_epi32(a, n); }
+};
+
+// Transpose of a 4x4 block of 32-bit lanes.
+ZVOPIX_INLINE void Transpose4x4_32(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
+    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+    r0 = _mm_unpacklo_epi64(t0, t1);
+    r1 = _mm_unpackhi_epi64(t0, t1);
+    r2 = _mm_unpacklo_epi64(t2, t3);
+    r3 = _mm_unpackhi_epi64(t2, t3);
+}
+
+// Transpose of a 4x4 block of 16-bit lanes held two rows per register:
+// (row 0 | row 1), (row 2 | row 3) become (column 0 | column 1), (column 2 | column 3).
+ZVOPIX_INLINE void Transpose4x4Pairs16(__m128i& r01, __m128i& r23) {
+    const __m128i t0 = _mm_unpacklo_epi16(r01, r23), t1 = _mm_unpackhi_epi16(r01, r23);
+    r01 = _mm_unpacklo_epi16(t0, t1);
+    r23 = _mm_unpackhi_epi16(t0, t1);
+}
+
+// Sign extension of the low or high four 16-bit lanes to 32-bit lanes.
+ZVOPIX_INLINE __m128i WidenLoS16(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
+ZVOPIX_INLINE __m128i WidenHiS16(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
+
+// Low 32 bits of the products of 32-bit lanes with the unsigned 16-bit factors
+// m, given as each factor in both 16-bit halves of its 32-bit lane.
+ZVOPIX_INLINE __m128i MulLo32By16(__m128i a, __m128i mPairs) {
+    return _mm_add_epi32(_mm_mullo_epi16(a, mPairs), _mm_slli_epi32(_mm_mulhi_epu16(a, mPairs), 16));
+}
+
+// Low 32 bits of the products of two sets of 32-bit lanes.
+ZVOPIX_INLINE __m128i MulLo32(__m128i a, __m128i b) {
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// Low 32-bit halves of the 64-bit lanes of `even` (lanes 0 and 2 of the result)
+// and `odd` (lanes 1 and 3).
+ZVOPIX_INLINE __m128i InterleaveLow32(__m128i even, __m128i odd) {
+    return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+}
+
+// Quantised magnitudes of eight 16-bit values w: min(32767, (|w| x m + f) >> s)
+// with |w| and m unsigned 16-bit (|-32768| is 32768), the sum formed in unsigned
+// 32 bits (it cannot carry out for s >= 11) and shifted logically.
+ZVOPIX_INLINE __m128i QuantMagnitude16(__m128i w, __m128i m, __m128i f, __m128i s) {
+    const __m128i a = _mm_abs_epi16(w);
+    const __m128i lo = _mm_mullo_epi16(a, m), hi = _mm_mulhi_epu16(a, m);
+    const __m128i p0 = _mm_srl_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), f), s);
+    const __m128i p1 = _mm_srl_epi32(_mm_add_epi32(_mm_unpackhi_epi16(lo, hi), f), s);
+    return _mm_packs_epi32(p0, p1);
+}
+
+// Quantised levels of four 32-bit values w: sign(w) x low 32 bits of
+// ((|w| x m + f) >> s), the product and sum formed in unsigned 64 bits. m holds
+// the unsigned factor in lanes 0 and 2, f the offset as two 64-bit lanes.
+ZVOPIX_INLINE __m128i QuantLevels32Wide(__m128i w, __m128i m, __m128i f, __m128i s) {
+    const __m128i a = _mm_abs_epi32(w);
+    const __m128i even = _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(a, m), f), s);
+    const __m128i odd = _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), m), f), s);
+    return _mm_sign_epi32(InterleaveLow32(even, odd), w);
+}
+
+// 16-bit lanes set to all ones where the 32-bit lanes of a (first four) and b
+// (last four) are zero.
+ZVOPIX_INLINE __m128i ZeroLanes32(__m128i a, __m128i b) {
+    const __m128i z = _mm_setzero_si128();
+    return _mm_packs_epi32(_mm_cmpeq_epi32(a, z), _mm_cmpeq_epi32(b, z));
+}
+
+ZVOPIX_INLINE __m128i ZeroLanes16(__m128i a) { return _mm_cmpeq_epi16(a, _mm_setzero_si128()); }
+
+// Bit p set for each lane p (0..15) of the two zero-lane masks that is not zero.
+ZVOPIX_INLINE uint32_t NonZeroBits(__m128i zero0, __m128i zero1) {
+    return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(zero0, zero1))) & 0xFFFFu;
+}
+
+// Largest signed 16-bit lane of v.
+ZVOPIX_INLINE int32_t HorizontalMaxS16(__m128i v) {
+    v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = _mm_max_epi16(v, _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<int16_t>(_mm_cvtsi128_si32(v));
+}
+
+// Scan entries of the positions whose level is not zero, 0 elsewhere: their
+// maximum taken together with 0 is the last scan index.
+ZVOPIX_INLINE __m128i ScanWhereNonZero(__m128i zeroLanes, __m128i scan) { return _mm_andnot_si128(zeroLanes, scan); }
+
+// The level count of the quantisers: the number of non-zero levels, negated
+// when `negate` (a non-zero value at position 0, by each function's rule).
+template <class Bits>
+ZVOPIX_INLINE int32_t SignedLevelCount(Bits nonZeroBits, bool negate) {
+    const int32_t count = std::popcount(nonZeroBits);
+    return negate ? -count : count;
+}
+
+}  // namespace zvopix::fwd
