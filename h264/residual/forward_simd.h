@@ -4,8 +4,6 @@
 // the level summaries (number of non-zero levels, last scan index).
 #pragma once
 
-#include <bit>
-
 #include "core/simd.h"
 
 namespace zvopix::fwd {
@@ -101,13 +99,24 @@ ZVOPIX_INLINE __m128i QuantMagnitude16(__m128i w, __m128i m, __m128i f, __m128i 
 }
 
 // Quantised levels of four 32-bit values w: sign(w) x low 32 bits of
-// ((|w| x m + f) >> s), the product and sum formed in unsigned 64 bits. m holds
-// the unsigned factor in lanes 0 and 2, f the offset as two 64-bit lanes.
+// ((|w| x m + f) >> s), the product and sum formed in unsigned 64 bits; m holds
+// the four unsigned factors (below 2^32), f the offset as two 64-bit lanes.
 ZVOPIX_INLINE __m128i QuantLevels32Wide(__m128i w, __m128i m, __m128i f, __m128i s) {
     const __m128i a = _mm_abs_epi32(w);
     const __m128i even = _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(a, m), f), s);
-    const __m128i odd = _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), m), f), s);
+    const __m128i odd =
+        _mm_srl_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(m, 32)), f), s);
     return _mm_sign_epi32(InterleaveLow32(even, odd), w);
+}
+
+// Signed 64-bit products of the 32-bit lanes of a and b: lanes 0 and 2 in
+// `even`, lanes 1 and 3 in `odd`. The unsigned products are corrected in their
+// high halves for each negative factor.
+ZVOPIX_INLINE void MulWideS32(__m128i a, __m128i b, __m128i& even, __m128i& odd) {
+    const __m128i corr = _mm_add_epi32(_mm_and_si128(_mm_srai_epi32(a, 31), b), _mm_and_si128(_mm_srai_epi32(b, 31), a));
+    even = _mm_sub_epi32(_mm_mul_epu32(a, b), _mm_slli_epi64(corr, 32));
+    odd = _mm_sub_epi32(_mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32)),
+                        _mm_and_si128(corr, _mm_set_epi32(-1, 0, -1, 0)));
 }
 
 // 16-bit lanes set to all ones where the 32-bit lanes of a (first four) and b
@@ -119,11 +128,6 @@ ZVOPIX_INLINE __m128i ZeroLanes32(__m128i a, __m128i b) {
 
 ZVOPIX_INLINE __m128i ZeroLanes16(__m128i a) { return _mm_cmpeq_epi16(a, _mm_setzero_si128()); }
 
-// Bit p set for each lane p (0..15) of the two zero-lane masks that is not zero.
-ZVOPIX_INLINE uint32_t NonZeroBits(__m128i zero0, __m128i zero1) {
-    return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(zero0, zero1))) & 0xFFFFu;
-}
-
 // Largest signed 16-bit lane of v.
 ZVOPIX_INLINE int32_t HorizontalMaxS16(__m128i v) {
     v = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -132,16 +136,32 @@ ZVOPIX_INLINE int32_t HorizontalMaxS16(__m128i v) {
     return static_cast<int16_t>(_mm_cvtsi128_si32(v));
 }
 
-// Scan entries of the positions whose level is not zero, 0 elsewhere: their
-// maximum taken together with 0 is the last scan index.
-ZVOPIX_INLINE __m128i ScanWhereNonZero(__m128i zeroLanes, __m128i scan) { return _mm_andnot_si128(zeroLanes, scan); }
+// The number of non-zero levels and the last scan index (the largest scan
+// entry of a non-zero level, at least 0), gathered over groups of eight levels.
+// Lanes past the end of a block must hold zero levels.
+class LevelSummary {
+public:
+    // zeroLanes: 16-bit lanes all ones where the group's level is zero.
+    ZVOPIX_INLINE void Add(__m128i zeroLanes) {
+        zeros_ = _mm_sub_epi16(zeros_, zeroLanes);
+        lanes_ += 8;
+    }
+    // The same with the group's scan entries, for the last scan index.
+    ZVOPIX_INLINE void Add(__m128i zeroLanes, __m128i scan) {
+        Add(zeroLanes);
+        maxScan_ = _mm_max_epi16(maxScan_, _mm_andnot_si128(zeroLanes, scan));
+    }
+    ZVOPIX_INLINE int32_t NonZero() const {
+        return lanes_ - simd::HorizontalSum32(_mm_madd_epi16(zeros_, _mm_set1_epi16(1)));
+    }
+    // The level count: negated when the function's position-0 test is true.
+    ZVOPIX_INLINE int32_t SignedCount(bool negate) const { return negate ? -NonZero() : NonZero(); }
+    ZVOPIX_INLINE int32_t LastScan() const { return HorizontalMaxS16(maxScan_); }
 
-// The level count of the quantisers: the number of non-zero levels, negated
-// when `negate` (a non-zero value at position 0, by each function's rule).
-template <class Bits>
-ZVOPIX_INLINE int32_t SignedLevelCount(Bits nonZeroBits, bool negate) {
-    const int32_t count = std::popcount(nonZeroBits);
-    return negate ? -count : count;
-}
+private:
+    __m128i zeros_ = _mm_setzero_si128();
+    __m128i maxScan_ = _mm_setzero_si128();
+    int32_t lanes_ = 0;
+};
 
 }  // namespace zvopix::fwd

@@ -41,6 +41,20 @@ ZVOPIX_API StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const uint1
                                                                     int32_t* pSrcDst, uint16_t* pDst,
                                                                     int32_t dstStep, int32_t bitDepth);
 
+/* 8x8 levels sign(c) x ((|c| x scale + f) >> (12 + qpPer)), 16-bit, magnitudes limited to 32767; f = 682 (intra)
+   or 342 (inter) << (qpPer + 1); level count (negated for a non-zero DC level) and last scan index; qpPer 0..8. */
+ZVOPIX_API StatusCode zvoiQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t qpPer, int32_t intra,
+                                                  const int16_t* pScanMatrix, const int16_t* pScaleLevels,
+                                                  int32_t* pNumLevels, int32_t* pLastCoeff);
+/* The same 8x8 quantisation for 32-bit coefficients, products in 64 bits; qpPer 0..14. */
+ZVOPIX_API StatusCode zvoiQuantLuma8x8_H264_32s_C1(const int32_t* pSrc, int32_t* pDst, int32_t qpPer, int32_t intra,
+                                                  const int16_t* pScanMatrix, const int16_t* pScaleLevels,
+                                                  int32_t* pNumLevels, int32_t* pLastCoeff);
+/* 8x8 dequantisation in place: (c x scale) << (qpPer - 6), or rounded >> (6 - qpPer) below 6; 16-bit, qpPer 0..8. */
+ZVOPIX_API StatusCode zvoiQuantLuma8x8Inv_H264_16s_C1I(int16_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels);
+/* The same 8x8 dequantisation for 32-bit levels and coefficients; qpPer 0..14. */
+ZVOPIX_API StatusCode zvoiQuantInvLuma8x8_H264_32s_C1I(int32_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels);
+
 #ifdef __cplusplus
 }
 #endif
