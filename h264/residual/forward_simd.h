@@ -8,7 +8,16 @@
 
 namespace zvopix::fwd {
 
+// Rounding offset of the 4x4 and DC quantisers with shift s: floor(2^s / 3)
+// for intra blocks, floor(2^s / 6) for inter blocks.
+ZVOPIX_INLINE int32_t ThirdOrSixthOffset(int32_t s, bool intra) { return intra ? (1 << s) / 3 : (1 << s) / 6; }
+
 ZVOPIX_INLINE bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+template <class... P>
+ZVOPIX_INLINE bool AllAligned16(const P*... p) {
+    return (Aligned16(p) && ...);
+}
 
 template <bool kAligned>
 ZVOPIX_INLINE __m128i LoadBlock(const void* p) {
@@ -117,6 +126,26 @@ ZVOPIX_INLINE void MulWideS32(__m128i a, __m128i b, __m128i& even, __m128i& odd)
     even = _mm_sub_epi32(_mm_mul_epu32(a, b), _mm_slli_epi64(corr, 32));
     odd = _mm_sub_epi32(_mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32)),
                         _mm_and_si128(corr, _mm_set_epi32(-1, 0, -1, 0)));
+}
+
+// The level limit of the quantisers that report StatusLevelOverflow.
+inline constexpr int16_t kLevelLimit = 2063;
+
+// First row of a 4x4 block of magnitudes, held as (row 0 | row 1), (row 2 |
+// row 3), with a magnitude above the level limit; 4 when there is none.
+ZVOPIX_INLINE int FirstRowOverLimit(__m128i q01, __m128i q23) {
+    const __m128i limit = _mm_set1_epi16(kLevelLimit);
+    const uint32_t over = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(q01, limit), _mm_cmpgt_epi16(q23, limit))));
+    return over ? __builtin_ctz(over) / 4 : 4;
+}
+
+// Stores rows first..end-1 of a 4x4 block of 16-bit values held as above.
+ZVOPIX_INLINE void StoreRows4x4(int16_t* dst, __m128i r01, __m128i r23, int first, int end) {
+    for (int r = first; r < end; ++r) {
+        const __m128i pair = r < 2 ? r01 : r23;
+        simd::Store8(dst + 4 * r, r % 2 ? _mm_srli_si128(pair, 8) : pair);
+    }
 }
 
 // 16-bit lanes set to all ones where the 32-bit lanes of a (first four) and b

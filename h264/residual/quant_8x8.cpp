@@ -148,17 +148,12 @@ void DequantBody_32s(int32_t* block, int32_t qpPer, const int16_t* scale) {
 constexpr int32_t kMaxQpPer16 = 8;
 constexpr int32_t kMaxQpPer32 = 14;
 
-template <class... P>
-ZVOPIX_INLINE bool AllAligned16(const P*... p) {
-    return (fwd::Aligned16(p) && ...);
-}
-
 }  // namespace
 
 void QuantLuma8x8_H264_16s(const int16_t* pSrc, int16_t* pDst, int32_t qpPer, int32_t intra,
                            const int16_t* pScanMatrix, const int16_t* pScaleLevels, int32_t* pNumLevels,
                            int32_t* pLastCoeff) {
-    if (AllAligned16(pSrc, pDst, pScanMatrix, pScaleLevels))
+    if (fwd::AllAligned16(pSrc, pDst, pScanMatrix, pScaleLevels))
         QuantBody_16s<true>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
     else
         QuantBody_16s<false>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
@@ -167,19 +162,19 @@ void QuantLuma8x8_H264_16s(const int16_t* pSrc, int16_t* pDst, int32_t qpPer, in
 void QuantLuma8x8_H264_32s(const int32_t* pSrc, int32_t* pDst, int32_t qpPer, int32_t intra,
                            const int16_t* pScanMatrix, const int16_t* pScaleLevels, int32_t* pNumLevels,
                            int32_t* pLastCoeff) {
-    if (AllAligned16(pSrc, pDst, pScanMatrix, pScaleLevels))
+    if (fwd::AllAligned16(pSrc, pDst, pScanMatrix, pScaleLevels))
         QuantBody_32s<true>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
     else
         QuantBody_32s<false>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
 }
 
 void DequantLuma8x8_H264_16s(int16_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels) {
-    if (AllAligned16(pSrcDst, pScaleLevels)) DequantBody_16s<true>(pSrcDst, qpPer, pScaleLevels);
+    if (fwd::AllAligned16(pSrcDst, pScaleLevels)) DequantBody_16s<true>(pSrcDst, qpPer, pScaleLevels);
     else DequantBody_16s<false>(pSrcDst, qpPer, pScaleLevels);
 }
 
 void DequantLuma8x8_H264_32s(int32_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels) {
-    if (AllAligned16(pSrcDst, pScaleLevels)) DequantBody_32s<true>(pSrcDst, qpPer, pScaleLevels);
+    if (fwd::AllAligned16(pSrcDst, pScaleLevels)) DequantBody_32s<true>(pSrcDst, qpPer, pScaleLevels);
     else DequantBody_32s<false>(pSrcDst, qpPer, pScaleLevels);
 }
 
