@@ -49,6 +49,30 @@ void Summaries(const T* levels, int n, const int16_t* scanMatrix, int32_t* count
 
 int32_t Negated(int32_t count, bool negate) { return negate ? -count : count; }
 
+// Quantises a 4x4 block row by row with the level limit: a row with a
+// magnitude above 2063 stops the function before anything of it is stored.
+StatusCode QuantRowsWithLimit(const int16_t* w, int16_t* dst, const uint32_t* m, uint32_t f, int s,
+                              const int16_t* scanMatrix, int8_t* numLevels, uint8_t* lastCoeff) {
+    int32_t count = 0, last = 0;
+    for (int r = 0; r < 4; ++r) {
+        int16_t row[4];
+        for (int j = 0; j < 4; ++j) {
+            row[j] = QuantLevel16(w[4 * r + j], m[4 * r + j], f, s);
+            if (abs(row[j]) > 2063) return StatusLevelOverflow;
+        }
+        for (int j = 0; j < 4; ++j) {
+            dst[4 * r + j] = row[j];
+            if (row[j]) {
+                ++count;
+                last = std::max<int32_t>(last, scanMatrix[4 * r + j]);
+            }
+        }
+    }
+    *lastCoeff = static_cast<uint8_t>(last & 0x7F);
+    *numLevels = static_cast<int8_t>(Negated(count, dst[0] != 0));
+    return StatusOk;
+}
+
 // One 4x4 core transform pass in unbounded arithmetic.
 void CorePass64(const int64_t* x, int64_t* y) {
     const int64_t a = x[0] + x[3], b = x[1] + x[2], c = x[1] - x[2], d = x[0] - x[3];
@@ -349,24 +373,7 @@ StatusCode TransformQuantResidual4x4(int16_t* srcDst, int32_t qp, int8_t* numLev
     PassOver(srcDst, mid, false, CorePassWrap16);
     PassOver(mid, srcDst, true, CorePassWrap16);
     const Fwd4x4Params k = Fwd4x4Constants(qp, intra, nullptr);
-    int32_t count = 0, last = 0;
-    for (int r = 0; r < 4; ++r) {
-        int16_t row[4];
-        for (int j = 0; j < 4; ++j) {
-            row[j] = QuantLevel16(srcDst[4 * r + j], k.m[4 * r + j], k.f, k.s);
-            if (abs(row[j]) > 2063) return StatusLevelOverflow;
-        }
-        for (int j = 0; j < 4; ++j) {
-            srcDst[4 * r + j] = row[j];
-            if (row[j]) {
-                ++count;
-                last = std::max<int32_t>(last, scanMatrix[4 * r + j]);
-            }
-        }
-    }
-    *lastCoeff = static_cast<uint8_t>(last & 0x7F);
-    *numLevels = static_cast<int8_t>(Negated(count, srcDst[0] != 0));
-    return StatusOk;
+    return QuantRowsWithLimit(srcDst, srcDst, k.m, k.f, k.s, scanMatrix, numLevels, lastCoeff);
 }
 
 StatusCode TransformQuantChromaDC(int16_t* srcDst, int16_t* tBlock, int32_t qp, int8_t* numLevels, uint8_t intra,
@@ -410,26 +417,9 @@ StatusCode TransformQuantLumaDC(int16_t* srcDst, int16_t* tBlock, int32_t qp, in
         }
     }
     const int s = 16 + qp / 6;
-    const uint32_t m = static_cast<uint32_t>(QuantFactor4x4[qp % 6][0]);
-    const uint32_t f = (1u << s) / 3;
-    int32_t count = 0, last = 0;
-    for (int r = 0; r < 4; ++r) {
-        int16_t row[4];
-        for (int j = 0; j < 4; ++j) {
-            row[j] = QuantLevel16(tBlock[4 * r + j], m, f, s);
-            if (abs(row[j]) > 2063) return StatusLevelOverflow;
-        }
-        for (int j = 0; j < 4; ++j) {
-            srcDst[4 * r + j] = row[j];
-            if (row[j]) {
-                ++count;
-                last = std::max<int32_t>(last, scanMatrix[4 * r + j]);
-            }
-        }
-    }
-    *lastCoeff = static_cast<uint8_t>(last & 0x7F);
-    *numLevels = static_cast<int8_t>(Negated(count, srcDst[0] != 0));
-    return StatusOk;
+    uint32_t m[16];
+    std::fill(m, m + 16, static_cast<uint32_t>(QuantFactor4x4[qp % 6][0]));
+    return QuantRowsWithLimit(tBlock, srcDst, m, (1u << s) / 3, s, scanMatrix, numLevels, lastCoeff);
 }
 
 void TransformQuantFwdChromaDC2x2_16s(int16_t* srcDst, int16_t* tBlock, int32_t qp, int32_t* numLevels,

@@ -34,10 +34,26 @@ std::vector<T> RandomDc(Rng& rng, int n, int kind) {
     return v;
 }
 
+// The DC block and the transformed block of one call, each against an
+// inaccessible page, filled with the given values.
 template <class T>
-void Put(Plane<T>& p, const std::vector<T>& v) {
-    for (int i = 0; i < p.width(); ++i) p.at(i, 0) = v[static_cast<size_t>(i)];
-}
+struct DcOperands {
+    Plane<T> src, tb;
+    DcOperands(const std::vector<T>& c, const std::vector<T>& t, Edge edge)
+        : src(static_cast<int>(c.size()), 1, 0, edge), tb(static_cast<int>(t.size()), 1, 0, edge) {
+        for (int i = 0; i < src.width(); ++i) {
+            src.at(i, 0) = c[static_cast<size_t>(i)];
+            tb.at(i, 0) = t[static_cast<size_t>(i)];
+        }
+    }
+    // Both hold what the model wrote, and nothing around them changed.
+    void Expect(const std::vector<T>& cRef, const std::vector<T>& tRef) const {
+        EXPECT_EQ(src.Samples(), cRef);
+        EXPECT_EQ(tb.Samples(), tRef);
+        EXPECT_TRUE(src.GuardsIntact());
+        EXPECT_TRUE(tb.GuardsIntact());
+    }
+};
 
 std::vector<int16_t> RandomScan(Rng& rng) {
     std::vector<int16_t> s(16);
@@ -63,18 +79,13 @@ TEST(TransformQuantChromaDC, AgainstTheModel) {
                                                                       needTransform);
                     overflows += st == StatusLevelOverflow;
                     const Edge edge = (qp + kind) % 2 ? Edge::High : Edge::Low;
-                    Plane<int16_t> src(4, 1, 0, edge), tb(4, 1, 0, edge);
-                    Put(src, c);
-                    Put(tb, t);
+                    DcOperands<int16_t> op(c, t, edge);
                     int8_t n = 33;
-                    ASSERT_EQ(zvoiTransformQuantChromaDC_H264_16s_C1I(src.base(), tb.base(), qp, &n, intra,
+                    ASSERT_EQ(zvoiTransformQuantChromaDC_H264_16s_C1I(op.src.base(), op.tb.base(), qp, &n, intra,
                                                                       needTransform),
                               st);
-                    ASSERT_EQ(src.Samples(), cRef);
-                    ASSERT_EQ(tb.Samples(), tRef);
+                    op.Expect(cRef, tRef);
                     ASSERT_EQ(n, nRef);
-                    EXPECT_TRUE(src.GuardsIntact());
-                    EXPECT_TRUE(tb.GuardsIntact());
                 }
     EXPECT_GT(overflows, 20);
 }
@@ -97,20 +108,15 @@ TEST(TransformQuantLumaDC, AgainstTheModel) {
                                                                 scan.data(), &lRef);
                 overflows += st == StatusLevelOverflow;
                 const Edge edge = (qp + kind) % 2 ? Edge::High : Edge::Low;
-                Plane<int16_t> src(16, 1, 0, edge), tb(16, 1, 0, edge);
-                Put(src, c);
-                Put(tb, t);
+                DcOperands<int16_t> op(c, t, edge);
                 int8_t n = 33;
                 uint8_t l = 44;
-                ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(src.base(), tb.base(), qp, &n, needTransform,
+                ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(op.src.base(), op.tb.base(), qp, &n, needTransform,
                                                                 scan.data(), &l),
                           st);
-                ASSERT_EQ(src.Samples(), cRef);
-                ASSERT_EQ(tb.Samples(), tRef);
+                op.Expect(cRef, tRef);
                 ASSERT_EQ(n, nRef);
                 ASSERT_EQ(l, lRef);
-                EXPECT_TRUE(src.GuardsIntact());
-                EXPECT_TRUE(tb.GuardsIntact());
             }
     EXPECT_GT(overflows, 20);
 }
@@ -180,18 +186,13 @@ void ScaledAgainstModel(const ScaledMember<T> (&members)[kCount], uint64_t seed)
                     int32_t nRef = 33, lRef = 44;
                     m.Model(cRef.data(), tRef.data(), qp, &nRef, intra, needTransform, scan.data(), &lRef, scale);
                     const Edge edge = (qp + kind) % 2 ? Edge::High : Edge::Low;
-                    Plane<T> src(m.n, 1, 0, edge), tb(m.n, 1, 0, edge);
-                    Put(src, c);
-                    Put(tb, t);
+                    DcOperands<T> op(c, t, edge);
                     int32_t n = 33, l = 44;
-                    ASSERT_EQ(m.Call(src.base(), tb.base(), qp, &n, intra, needTransform, scan.data(), &l, scale),
+                    ASSERT_EQ(m.Call(op.src.base(), op.tb.base(), qp, &n, intra, needTransform, scan.data(), &l, scale),
                               StatusOk);
-                    ASSERT_EQ(src.Samples(), cRef);
-                    ASSERT_EQ(tb.Samples(), tRef);
+                    op.Expect(cRef, tRef);
                     ASSERT_EQ(n, nRef);
                     ASSERT_EQ(l, lRef);
-                    EXPECT_TRUE(src.GuardsIntact());
-                    EXPECT_TRUE(tb.GuardsIntact());
                 }
 }
 
