@@ -124,16 +124,36 @@ ZVOPIX_INLINE void ColumnPass8x4_32(const int32_t* in, int32_t* out, int h) {
     for (int i = 0; i < 8; ++i) StoreBlock<kAligned>(out + 8 * i + 4 * h, v[i]);
 }
 
+// True when every 16-bit lane of v[0..7] lies within -(2^kBits - 1)..2^kBits - 1.
+template <int kBits>
+ZVOPIX_INLINE bool WithinBits16(const __m128i* v) {
+    __m128i acc = _mm_abs_epi16(v[0]);  // |-32768| keeps its top bit
+    for (int i = 1; i < 8; ++i) acc = _mm_or_si128(acc, _mm_abs_epi16(v[i]));
+    const __m128i high = _mm_and_si128(acc, _mm_set1_epi16(static_cast<int16_t>(~((1 << kBits) - 1))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+}
+
 template <bool kDstAligned>
 void FwdTransform8x8Body_16s32s(const int16_t* src, int32_t* dst, int32_t* scratch) {
-    for (int h = 0; h < 2; ++h) {
-        __m128i v[8];
-        for (int r = 0; r < 4; ++r) {
-            const __m128i row = simd::Load16(src + 8 * (4 * h + r));
-            v[2 * r] = fwd::WidenLoS16(row);
-            v[2 * r + 1] = fwd::WidenHiS16(row);
+    __m128i v[8];
+    for (int i = 0; i < 8; ++i) v[i] = simd::Load16(src + 8 * i);
+    // Residuals of 8-bit samples: no sum of either pass leaves 16 bits (that
+    // holds up to 427), so the 16-bit butterfly gives the exact coefficients.
+    if (WithinBits16<8>(v)) {
+        TwoPasses16<&FwdButterfly8<fwd::SatLanes16>>(v);
+        for (int i = 0; i < 8; ++i) {
+            StoreBlock<kDstAligned>(dst + 8 * i, fwd::WidenLoS16(v[i]));
+            StoreBlock<kDstAligned>(dst + 8 * i + 4, fwd::WidenHiS16(v[i]));
         }
-        RowPass4x8_32<&FwdButterfly8<fwd::WrapLanes32>>(v, scratch + 32 * h);
+        return;
+    }
+    for (int h = 0; h < 2; ++h) {
+        __m128i w[8];
+        for (int r = 0; r < 4; ++r) {
+            w[2 * r] = fwd::WidenLoS16(v[4 * h + r]);
+            w[2 * r + 1] = fwd::WidenHiS16(v[4 * h + r]);
+        }
+        RowPass4x8_32<&FwdButterfly8<fwd::WrapLanes32>>(w, scratch + 32 * h);
     }
     for (int h = 0; h < 2; ++h) ColumnPass8x4_32<&FwdButterfly8<fwd::WrapLanes32>, kDstAligned>(scratch, dst, h);
 }
@@ -159,9 +179,40 @@ void InvTransformAddBody_16s8u(const uint8_t* pred, int32_t predStep, const int1
     }
 }
 
+// Coefficients within -511..511 keep every sum of the inverse butterfly within
+// 16 bits (that holds up to 528): the 16-bit butterfly gives the exact residual,
+// and (r + 32 + (pred << 6)) >> 6 is pred + ((r + 32) >> 6) without wrapping.
+// Returns false, having written nothing, for other blocks.
+template <bool kSrcAligned, bool kDstAligned>
+ZVOPIX_INLINE bool InvTransformAddSmall_32s16u(const uint16_t* pred, int32_t predStep, int32_t* srcDst, uint16_t* dst,
+                                               int32_t dstStep, const InvTransform8x8Scratch_32s* scratch) {
+    __m128i v[8];
+    for (int i = 0; i < 8; ++i)
+        v[i] = _mm_packs_epi32(LoadBlock<kSrcAligned>(srcDst + 8 * i), LoadBlock<kSrcAligned>(srcDst + 8 * i + 4));
+    if (!WithinBits16<9>(v)) return false;
+    TwoPasses16<&InvButterfly8<fwd::SatLanes16>>(v);
+    for (int i = 0; i < 8; ++i) {
+        StoreBlock<kSrcAligned>(srcDst + 8 * i, fwd::WidenLoS16(v[i]));
+        StoreBlock<kSrcAligned>(srcDst + 8 * i + 4, fwd::WidenHiS16(v[i]));
+    }
+    // pred + res clipped to 0..clipMax with the prediction taken as unsigned:
+    // saturating unsigned steps for the positive and negative parts of res,
+    // then min(t, clipMax) as t - (t - clipMax saturated at 0).
+    const __m128i clipMax = _mm_packs_epi32(LoadBlock<true>(scratch->clipMax), LoadBlock<true>(scratch->clipMax));
+    const __m128i zero = _mm_setzero_si128();
+    for (int y = 0; y < 8; ++y) {
+        const __m128i res = RoundResidual6(v[y]);
+        const __m128i up = _mm_max_epi16(res, zero), down = _mm_max_epi16(_mm_sub_epi16(zero, res), zero);
+        const __m128i t = _mm_subs_epu16(_mm_adds_epu16(simd::Load16(Row(pred, predStep, y)), up), down);
+        StoreBlock<kDstAligned>(Row(dst, dstStep, y), _mm_subs_epu16(t, _mm_subs_epu16(t, clipMax)));
+    }
+    return true;
+}
+
 template <bool kSrcAligned, bool kDstAligned>
 void InvTransformAddBody_32s16u(const uint16_t* pred, int32_t predStep, int32_t* srcDst, uint16_t* dst,
                                 int32_t dstStep, InvTransform8x8Scratch_32s* scratch) {
+    if (InvTransformAddSmall_32s16u<kSrcAligned, kDstAligned>(pred, predStep, srcDst, dst, dstStep, scratch)) return;
     for (int h = 0; h < 2; ++h) {
         __m128i v[8];
         for (int i = 0; i < 8; ++i) v[i] = LoadBlock<kSrcAligned>(srcDst + 32 * h + 4 * i);

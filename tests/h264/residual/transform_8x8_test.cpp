@@ -58,7 +58,9 @@ TEST(FwdTransform8x8, AllThreeAgainstTheModels) {
                 for (int trial = 0; trial < 8; ++trial) {
                     SCOPED_TRACE(::testing::Message() << "fill " << int(fill) << " trial " << trial);
                     Block<int16_t> src = MakeBlock<int16_t>(ls.edge, ls.misalign);
-                    FillBlock(src, rng, fill, -32768, 32767);
+                    // Odd trials of the extreme kind sit at the edge of the 8-bit residual range.
+                    if (fill == Fill::Extreme && trial % 2) FillBlock(src, rng, fill, -256, 255);
+                    else FillBlock(src, rng, fill, -32768, 32767);
                     const std::vector<int16_t> in = Values(src);
                     int32_t ref32[64];
                     int16_t ref16[64];
@@ -217,9 +219,15 @@ TEST(InvTransformAdd8x8, HighBitDepthAgainstTheModel) {
                 Plane<uint16_t> pred(8, 8, LayoutPitch<uint16_t>(lp, 8), lp.edge, lp.misalign);
                 Plane<uint16_t> dst(8, 8, LayoutPitch<uint16_t>(ld, 8), ld.edge, ld.misalign);
                 Block<int32_t> coeff = MakeBlock<int32_t>(lc.edge, lc.misalign & ~3);
-                pred.Fill(rng, 0, (1 << bitDepth) - 1);
-                if (fill == Fill::Residual) FillBlock(coeff, rng, Fill::Full, -(1 << 21), 1 << 21);
-                else if (fill == Fill::Full) FillBlock(coeff, rng, Fill::Full, INT32_MIN, INT32_MAX);
+                // Predictions within the bit depth, or (every third layout) any 16-bit value.
+                pred.Fill(rng, 0, layoutIndex % 3 ? (1 << bitDepth) - 1 : 65535);
+                // Coefficients: small ones (the 16-bit path), the range of 14-bit
+                // video, any 32-bit value, extremes, and the edge of the 16-bit path.
+                const int k = fill == Fill::Residual ? layoutIndex % 3 : 2 + int(fill);
+                if (k == 0) FillBlock(coeff, rng, Fill::Full, -511, 511);
+                else if (k == 1) FillBlock(coeff, rng, Fill::Extreme, -512, 511);
+                else if (k == 2) FillBlock(coeff, rng, Fill::Full, -(1 << 21), 1 << 21);
+                else if (k == 3) FillBlock(coeff, rng, Fill::Full, INT32_MIN, INT32_MAX);
                 else FillBlock(coeff, rng, Fill::Extreme, INT32_MIN, INT32_MAX);
                 std::vector<int32_t> c = Values(coeff);
                 const std::vector<uint16_t> p = pred.Samples();
