@@ -23,6 +23,62 @@ ZVOPIX_API StatusCode zvoiGenScaleLevel8x8_H264_8u16s_D2(const uint8_t* pScaleMa
                                                         int16_t* pInvLevelScale, int16_t* pFwdLevelScale,
                                                         int32_t qpRem);
 
+/* Flat-scale dequantisation of a 4x4 block (or a given DC), saturating inverse transform, residual left in
+   pSrcDst when acFlag is non-zero, pDst = clip(pPred + residual, 0, 255). */
+ZVOPIX_API StatusCode zvoiDequantTransformResidualAndAdd_H264_16s_C1I(const uint8_t* pPred, int16_t* pSrcDst,
+                                                                     const int16_t* pDC, uint8_t* pDst,
+                                                                     int32_t predStep, int32_t dstStep, int32_t QP,
+                                                                     int32_t acFlag);
+/* Flat-scale dequantisation and wrapping inverse transform of a 4x4 block with rows srcDstStep bytes apart,
+   in place. */
+ZVOPIX_API StatusCode zvoiDequantTransformResidual_H264_16s_C1I(int16_t* pSrcDst, int32_t srcDstStep,
+                                                               const int16_t* pDC, int32_t acFlag, int32_t QP);
+/* Inverse Hadamard transform and flat dequantisation of the 16 Intra16x16 luma DC values, in place. */
+ZVOPIX_API StatusCode zvoiTransformDequantLumaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t QP);
+/* Inverse 2x2 transform and flat dequantisation of the four 4:2:0 chroma DC values, in place. */
+ZVOPIX_API StatusCode zvoiTransformDequantChromaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t QP);
+/* Forward core transform of a 4x4 8-bit prediction block into 16 coefficients (SP and SI slices). */
+ZVOPIX_API StatusCode zvoiTransformPrediction_H264_8u16s_C1(const uint8_t* pPred, int32_t predStep, int16_t* pDst);
+/* SP/SI decoding of a 4x4 block: levels plus transformed prediction, requantised with QS, dequantised and
+   inverse-transformed into samples 0..255 in place. */
+ZVOPIX_API StatusCode zvoiDequantTransformResidual_SISP_H264_16s_C1I(int16_t* pSrcDst, const int16_t* pPredCoef,
+                                                                    const int16_t* pDC, int32_t acFlag, int32_t QP,
+                                                                    int32_t QS, int32_t switchFlag);
+/* SP/SI decoding of the four 4:2:0 chroma DC levels with the prediction DCs into dequantised DC values. */
+ZVOPIX_API StatusCode zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(int16_t* pSrcDst, const int16_t* pPredDC,
+                                                                    int32_t QP, int32_t QS, int32_t switchFlag);
+/* Inverse 2x2 transform and dequantisation of 4:2:0 chroma DC values with a caller scale (null: flat), 16-bit. */
+ZVOPIX_API StatusCode zvoiTransformQuantInvChromaDC2x2_H264_16s_C1I(int16_t* pSrcDst, int32_t QP,
+                                                                    const int16_t* pScale);
+/* The same for 32-bit DC values. */
+ZVOPIX_API StatusCode zvoiTransformQuantInvChromaDC2x2_H264_32s_C1I(int32_t* pSrcDst, int32_t QP,
+                                                                    const int16_t* pScale);
+/* Inverse 2x4 transform and dequantisation (scale of QP + 3) of 4:2:2 chroma DC values, 16-bit. */
+ZVOPIX_API StatusCode zvoiTransformQuantInvChromaDC2x4_H264_16s_C1I(int16_t* pSrcDst, int32_t QP,
+                                                                    const int16_t* pScale);
+/* The same for 32-bit DC values. */
+ZVOPIX_API StatusCode zvoiTransformQuantInvChromaDC2x4_H264_32s_C1I(int32_t* pSrcDst, int32_t QP,
+                                                                    const int16_t* pScale);
+/* Inverse Hadamard transform and dequantisation of Intra16x16 luma DC values with a caller scale, 16-bit. */
+ZVOPIX_API StatusCode zvoiTransformQuantInvLumaDC4x4_H264_16s_C1I(int16_t* pSrcDst, int32_t QP,
+                                                                  const int16_t* pScale);
+/* The same for 32-bit DC values. */
+ZVOPIX_API StatusCode zvoiTransformQuantInvLumaDC4x4_H264_32s_C1I(int32_t* pSrcDst, int32_t QP,
+                                                                  const int16_t* pScale);
+/* Dequantisation of a 4x4 block with an InvLevelScale table (null: flat), saturating inverse transform,
+   residual left in pSrcDst (bit 0 of acFlag set), pDst = clip(pPred + residual, 0, 255). */
+ZVOPIX_API StatusCode zvoiTransformQuantInvAddPred4x4_H264_16s_C1IR(const uint8_t* pPred, int32_t predStep,
+                                                                   int16_t* pSrcDst, const int16_t* pDC,
+                                                                   uint8_t* pDst, int32_t dstStep, int32_t QP,
+                                                                   int32_t acFlag, const int16_t* pScale);
+/* The same for 32-bit coefficients and 16-bit samples of bitDepth 9..14, modulo 2^32, clipped to
+   0..2^bitDepth - 1. */
+ZVOPIX_API StatusCode zvoiTransformQuantInvAddPred4x4_H264_32s_C1IR(const uint16_t* pPred, int32_t predStep,
+                                                                   int32_t* pSrcDst, const int32_t* pDC,
+                                                                   uint16_t* pDst, int32_t dstStep, int32_t QP,
+                                                                   int32_t acFlag, int32_t bitDepth,
+                                                                   const int16_t* pScale);
+
 /* ---- Forward 4x4 and DC transforms with quantisation, 8x8 transforms and quantisers ---- */
 
 /* Forward 4x4 core transform (32-bit) and quantisation sign(W) x ((|W| x m + f) >> s) to 32-bit levels, QP 0..87;

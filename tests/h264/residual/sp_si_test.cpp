@@ -1,0 +1,213 @@
+// SP and SI slice functions: the prediction transform, 4x4 block decoding and
+// chroma DC decoding with requantisation by QS.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <vector>
+
+#include "tests/h264/residual/inverse_test_util.h"
+#include "tests/support/plane.h"
+#include "tests/support/ref_h264_inverse.h"
+#include "zvopix/h264_residual.h"
+
+namespace zvopix::test {
+namespace {
+
+TEST(TransformPrediction, FlatAndRandomBlocks) {
+    uint8_t flat[16];
+    memset(flat, 128, sizeof flat);
+    int16_t out[16];
+    ASSERT_EQ(zvoiTransformPrediction_H264_8u16s_C1(flat, 4, out), StatusOk);
+    EXPECT_EQ(out[0], 2048);
+    for (int p = 1; p < 16; ++p) EXPECT_EQ(out[p], 0) << p;
+
+    const uint64_t seed = kDefaultSeed + 108;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    Rng rng(seed);
+    for (const Layout& l : StandardLayouts()) {
+        Plane<uint8_t> pred(4, 4, LayoutPitch<uint8_t>(l, 4), l.edge, l.misalign);
+        Plane<int16_t> dst(16, 1, 0, l.edge == Edge::Low ? Edge::High : Edge::Low, l.misalign & ~1);
+        for (int trial = 0; trial < 100; ++trial) {
+            if (trial == 0) pred.FillValue(255);
+            else if (trial == 1) {
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 4; ++x) pred.at(x, y) = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+            } else {
+                pred.Fill(rng, 0, 255);
+            }
+            const std::vector<uint8_t> samples = pred.Samples();
+            int16_t expect[16];
+            ref::TransformPrediction4x4(samples.data(), 4, expect);
+            ASSERT_EQ(zvoiTransformPrediction_H264_8u16s_C1(pred.base(), pred.pitch(), dst.base()), StatusOk);
+            ASSERT_EQ(dst.Samples(), std::vector<int16_t>(expect, expect + 16)) << trial;
+            ASSERT_TRUE(dst.GuardsIntact());
+        }
+    }
+}
+
+// The transformed flat prediction of 128: 2048 at (0, 0).
+constexpr int16_t kFlat128[16] = {2048};
+
+TEST(DequantTransformResidualSISP, EdgeCases) {
+    for (int qs = 0; qs < 52; ++qs) {
+        int16_t block[16] = {};
+        ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(block, kFlat128, nullptr, 0, 30, qs, 0), StatusOk);
+        if (qs <= 24 || qs == 51) {
+            for (int16_t v : block) EXPECT_EQ(v, qs == 51 ? 112 : 128) << qs;
+        }
+    }
+    // acFlag 0 ignores the levels at 1..15 but not the level at 0.
+    int16_t levels[16] = {2, 5, -3, 7, 1, 1, 1, 1, 9, 9, 9, 9, -4, -4, -4, -4};
+    int16_t onlyDc[16] = {2};
+    ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(levels, kFlat128, nullptr, 0, 28, 28, 0), StatusOk);
+    ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(onlyDc, kFlat128, nullptr, 1, 28, 28, 0), StatusOk);
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(levels[p], onlyDc[p]) << p;
+    EXPECT_NE(onlyDc[0], 128);
+    // A given DC is used as it stands: 6400 gives (6400 + 32) >> 6 = 100 everywhere.
+    const int16_t dc = 6400;
+    int16_t block[16] = {50};
+    ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(block, kFlat128, &dc, 1, 28, 40, 0), StatusOk);
+    for (int16_t v : block) EXPECT_EQ(v, 100);
+}
+
+// A switching block worked by hand with H.264's formula for SI and switching SP
+// blocks (QS 28): the prediction is quantised with QS and the levels added.
+// (0, 0): 2048 -> level 32, dequantised 8192; (1, 1): 547 -> 4, plus level 1 = 5,
+// dequantised 2000. The departing form (levels scaled and added before the
+// requantisation) would give 4 at (1, 1).
+TEST(DequantTransformResidualSISP, SwitchingFollowsTheStandard) {
+    int16_t pred[16] = {};
+    pred[0] = 2048;
+    pred[5] = 547;
+    const int16_t expect[16] = {159, 144, 112, 97, 144, 136, 120, 112, 112, 120, 136, 144, 97, 112, 144, 159};
+    for (int switchFlag : {1, 5, -1}) {
+        int16_t block[16] = {};
+        block[5] = 1;
+        ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(block, pred, nullptr, 1, 12, 28, switchFlag), StatusOk);
+        for (int p = 0; p < 16; ++p) EXPECT_EQ(block[p], expect[p]) << switchFlag << " " << p;
+    }
+}
+
+TEST(DequantTransformResidualSISP, MatchesReference) {
+    const uint64_t seed = kDefaultSeed + 1081;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    Rng rng(seed);
+    for (Edge edge : {Edge::Low, Edge::High}) {
+        Plane<int16_t> block(16, 1, 0, edge), predCoef(16, 1, 0, edge == Edge::Low ? Edge::High : Edge::Low);
+        for (int trial = 0; trial < 3000; ++trial) {
+            const int qp = static_cast<int>(rng.Range(0, 51)), qs = trial % 52;
+            const int acFlag = static_cast<int>(rng.Range(0, 2)), switchFlag = trial % 2;
+            const bool withDc = trial % 5 == 0;
+            const Spread spread = kSpreads[trial % 3];
+            int16_t levels[16], pred[16];
+            FillCoeffs(rng, spread, levels, 16);
+            if (spread == Spread::Small) {
+                uint8_t samples[16];
+                for (uint8_t& s : samples) s = rng.Byte();
+                ref::TransformPrediction4x4(samples, 4, pred);
+            } else {
+                FillCoeffs(rng, spread, pred, 16);
+            }
+            const int16_t dc = static_cast<int16_t>(RandomCoeff(rng, spread));
+            memcpy(block.base(), levels, sizeof levels);
+            memcpy(predCoef.base(), pred, sizeof pred);
+            ref::DequantTransformResidualSISP(levels, pred, withDc ? &dc : nullptr, acFlag, qp, qs, switchFlag);
+            ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(block.base(), predCoef.base(), withDc ? &dc : nullptr,
+                                                                     acFlag, qp, qs, switchFlag),
+                      StatusOk);
+            ASSERT_EQ(block.Samples(), std::vector<int16_t>(levels, levels + 16))
+                << "trial " << trial << " qp " << qp << " qs " << qs << " switch " << switchFlag;
+            ASSERT_EQ(predCoef.Samples(), std::vector<int16_t>(pred, pred + 16));
+            ASSERT_TRUE(block.GuardsIntact());
+            ASSERT_TRUE(predCoef.GuardsIntact());
+        }
+    }
+}
+
+TEST(TransformDequantChromaDCSISP, KnownAnswers) {
+    const int16_t pred2048[4] = {2048, 2048, 2048, 2048};
+    for (int qs : {0, 51}) {
+        int16_t levels[4] = {};
+        ASSERT_EQ(zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(levels, pred2048, 20, qs, 0), StatusOk);
+        for (int16_t v : levels) EXPECT_EQ(v, qs ? 8960 : 8190) << qs;
+    }
+    // High QS on a valid stream: each dequantised value is wider than 16 bits
+    // (12 x 2816 = 33792) before the final transform brings it back.
+    const int16_t pred[4] = {3869, 1763, 3228, 2352};
+    int16_t levels[4] = {4, 2, -4, 0};
+    ASSERT_EQ(zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(levels, pred, 49, 49, 0), StatusOk);
+    EXPECT_EQ(levels[0], 18304);
+    EXPECT_EQ(levels[1], 4224);
+    EXPECT_EQ(levels[2], 26752);
+    EXPECT_EQ(levels[3], 18304);
+    // Switching, QS 28: the prediction DCs 8192, 0, 0, 0 quantise to 8192 x 8192 / 2^20
+    // + 1/2 -> 64; with level 1 at each place the dequantised DCs (x 256) are
+    // 65, 1, 1, 1 x 256, and the halved inverse transform gives 8704, 8192, 8192, 8192.
+    int16_t sw[4] = {1, 1, 1, 1};
+    ASSERT_EQ(zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(sw, pred2048, 3, 28, 1), StatusOk);
+    EXPECT_EQ(sw[0], 8704);
+    EXPECT_EQ(sw[1], 8192);
+    EXPECT_EQ(sw[2], 8192);
+    EXPECT_EQ(sw[3], 8192);
+}
+
+TEST(TransformDequantChromaDCSISP, MatchesReference) {
+    const uint64_t seed = kDefaultSeed + 1082;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    Rng rng(seed);
+    Plane<int16_t> block(4, 1, 0, Edge::High), predDc(4, 1, 0, Edge::Low);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int qp = static_cast<int>(rng.Range(0, 51)), qs = trial % 52, switchFlag = trial % 2;
+        const Spread spread = kSpreads[trial % 3];
+        int16_t levels[4], pred[4];
+        FillCoeffs(rng, spread, levels, 4);
+        FillCoeffs(rng, spread == Spread::Small ? Spread::Full : spread, pred, 4);
+        memcpy(block.base(), levels, sizeof levels);
+        memcpy(predDc.base(), pred, sizeof pred);
+        ref::TransformDequantChromaDCSISP(levels, pred, qp, qs, switchFlag);
+        ASSERT_EQ(zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(block.base(), predDc.base(), qp, qs, switchFlag),
+                  StatusOk);
+        ASSERT_EQ(block.Samples(), std::vector<int16_t>(levels, levels + 4)) << trial;
+        ASSERT_TRUE(block.GuardsIntact());
+    }
+}
+
+TEST(SPSI, ArgumentChecks) {
+    uint8_t samples[16] = {};
+    int16_t out[16], pred[16] = {}, dc = 0;
+    auto reset = [&] { for (int16_t& v : out) v = 0x1234; };
+    auto untouched = [&] {
+        for (int16_t v : out)
+            if (v != 0x1234) return false;
+        return true;
+    };
+    reset();
+    EXPECT_EQ(zvoiTransformPrediction_H264_8u16s_C1(nullptr, 4, out), StatusNullPointer);
+    EXPECT_EQ(zvoiTransformPrediction_H264_8u16s_C1(samples, 4, nullptr), StatusNullPointer);
+    EXPECT_TRUE(untouched());
+    struct Case {
+        bool block, pred;
+        int32_t qp, qs;
+        StatusCode status;
+    };
+    const Case cases[] = {
+        {false, true, 10, 10, StatusNullPointer}, {true, false, 10, 10, StatusNullPointer},
+        {true, false, 52, 52, StatusNullPointer}, {true, true, 52, 10, StatusOutOfRange},
+        {true, true, -1, 10, StatusOutOfRange},   {true, true, 10, 52, StatusOutOfRange},
+        {true, true, 10, -1, StatusOutOfRange},
+    };
+    for (const Case& c : cases) {
+        reset();
+        EXPECT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(c.block ? out : nullptr, c.pred ? pred : nullptr, &dc, 1,
+                                                                 c.qp, c.qs, 1),
+                  c.status);
+        EXPECT_EQ(zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(c.block ? out : nullptr, c.pred ? pred : nullptr, c.qp,
+                                                                 c.qs, 0),
+                  c.status);
+        EXPECT_TRUE(untouched());
+    }
+}
+
+}  // namespace
+}  // namespace zvopix::test
