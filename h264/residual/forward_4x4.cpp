@@ -42,9 +42,9 @@ ZVOPIX_INLINE void CorePass16(__m128i& v01, __m128i& v23) {
 // rows first; the result is in the same layout.
 template <class L>
 ZVOPIX_INLINE void CoreTransform16(__m128i& r01, __m128i& r23) {
-    fwd::Transpose4x4Pairs16(r01, r23);
+    fwd::TransposePairs(r01, r23);
     CorePass16<L>(r01, r23);
-    fwd::Transpose4x4Pairs16(r01, r23);
+    fwd::TransposePairs(r01, r23);
     CorePass16<L>(r01, r23);
 }
 
@@ -96,7 +96,7 @@ template <bool kAligned>
 void TransformQuantBody_16s32s(const int16_t* src, int32_t* dst, int32_t qp, int32_t* numLevels, int32_t intra,
                                const int16_t* scan, int32_t* lastCoeff, const int16_t* scaleLevels) {
     const __m128i x01 = LoadBlock<kAligned>(src), x23 = LoadBlock<kAligned>(src + 8);
-    __m128i w[4] = {fwd::WidenLoS16(x01), fwd::WidenHiS16(x01), fwd::WidenLoS16(x23), fwd::WidenHiS16(x23)};
+    __m128i w[4] = {fwd::Widen16Lo(x01), fwd::Widen16Hi(x01), fwd::Widen16Lo(x23), fwd::Widen16Hi(x23)};
     fwd::Transpose4x4_32(w[0], w[1], w[2], w[3]);
     CorePass32(w);
     fwd::Transpose4x4_32(w[0], w[1], w[2], w[3]);

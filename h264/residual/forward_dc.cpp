@@ -42,7 +42,7 @@ ZVOPIX_INLINE void HadamardPass4x4_16(__m128i& r01, __m128i& r23) {
 ZVOPIX_INLINE void LumaDcTransformHalving(__m128i& r01, __m128i& r23) {
     using L = fwd::SatLanes16;
     HadamardPass4x4_16<L>(r01, r23);
-    fwd::Transpose4x4Pairs16(r01, r23);  // (z0 | z1), (z2 | z3), a lane per row
+    fwd::TransposePairs(r01, r23);  // (z0 | z1), (z2 | z3), a lane per row
     const __m128i a = _mm_unpacklo_epi64(r01, r23), b = _mm_unpackhi_epi64(r01, r23);
     const __m128i s = L::Add(a, b), d = L::Sub(a, b);                                   // (p | q), (r | t)
     const __m128i lo = _mm_unpacklo_epi64(s, d), hi = _mm_unpackhi_epi64(s, d);         // (p | r), (q | t)
@@ -51,16 +51,16 @@ ZVOPIX_INLINE void LumaDcTransformHalving(__m128i& r01, __m128i& r23) {
     const __m128i diff = L::Sub(_mm_srai_epi16(L::Sub(lo, odd), 1), half);  // (F1 | F2)
     r01 = _mm_unpacklo_epi64(sum, diff);
     r23 = _mm_unpackhi_epi64(diff, sum);
-    fwd::Transpose4x4Pairs16(r01, r23);
+    fwd::TransposePairs(r01, r23);
 }
 
 // Luma DC transform of the scaled family: both passes saturating, then >> 1.
 template <class L>
 ZVOPIX_INLINE void LumaDcTransformShift_16(__m128i& r01, __m128i& r23) {
     HadamardPass4x4_16<L>(r01, r23);
-    fwd::Transpose4x4Pairs16(r01, r23);
+    fwd::TransposePairs(r01, r23);
     HadamardPass4x4_16<L>(r01, r23);
-    fwd::Transpose4x4Pairs16(r01, r23);
+    fwd::TransposePairs(r01, r23);
     r01 = _mm_srai_epi16(r01, 1);
     r23 = _mm_srai_epi16(r23, 1);
 }
@@ -107,19 +107,10 @@ ZVOPIX_INLINE void Chroma2x4Transform_32(__m128i* v) {
     v[1] = _mm_unpackhi_epi64(minus, plus);
 }
 
-ZVOPIX_INLINE void HadamardPass4x4_32(__m128i* x) {
-    const __m128i s01 = _mm_add_epi32(x[0], x[1]), s23 = _mm_add_epi32(x[2], x[3]);
-    const __m128i d01 = _mm_sub_epi32(x[0], x[1]), d23 = _mm_sub_epi32(x[2], x[3]);
-    x[0] = _mm_add_epi32(s01, s23);
-    x[1] = _mm_sub_epi32(s01, s23);
-    x[2] = _mm_sub_epi32(d01, d23);
-    x[3] = _mm_add_epi32(d01, d23);
-}
-
 ZVOPIX_INLINE void LumaDcTransformShift_32(__m128i* x) {
-    HadamardPass4x4_32(x);
+    inv4x4::HadamardPass<inv4x4::Lanes32>(x[0], x[1], x[2], x[3]);
     fwd::Transpose4x4_32(x[0], x[1], x[2], x[3]);
-    HadamardPass4x4_32(x);
+    inv4x4::HadamardPass<inv4x4::Lanes32>(x[0], x[1], x[2], x[3]);
     fwd::Transpose4x4_32(x[0], x[1], x[2], x[3]);
     for (int i = 0; i < 4; ++i) x[i] = _mm_srai_epi32(x[i], 1);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/simd.h"
+#include "h264/residual/inverse_4x4_simd.h"
 
 namespace zvopix::fwd {
 
@@ -31,63 +32,36 @@ ZVOPIX_INLINE void StoreBlock(void* p, __m128i v) {
     else simd::Store16(p, v);
 }
 
-// Lane arithmetic of a butterfly: 16-bit lanes whose every sum saturates,
-// 16-bit lanes that wrap, or 32-bit lanes that wrap. Shifts are arithmetic.
-struct SatLanes16 {
-    static __m128i Add(__m128i a, __m128i b) { return _mm_adds_epi16(a, b); }
-    static __m128i Sub(__m128i a, __m128i b) { return _mm_subs_epi16(a, b); }
+// The helpers shared with the inverse 4x4 transforms.
+using inv4x4::MulLo32;
+using inv4x4::MulWide16;
+using inv4x4::Transpose4x4_32;
+using inv4x4::TransposePairs;
+using inv4x4::Widen16Hi;
+using inv4x4::Widen16Lo;
+
+// Lane arithmetic of a butterfly, that of the inverse 4x4 transforms with the
+// arithmetic right shifts: 16-bit lanes whose every sum saturates, 16-bit lanes
+// that wrap, or 32-bit lanes that wrap.
+struct SatLanes16 : inv4x4::Lanes16<true> {
     template <int n>
     static __m128i Shr(__m128i a) { return _mm_srai_epi16(a, n); }
 };
 
-struct WrapLanes16 {
-    static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
-    static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+struct WrapLanes16 : inv4x4::Lanes16<false> {
     template <int n>
     static __m128i Shr(__m128i a) { return _mm_srai_epi16(a, n); }
 };
 
-struct WrapLanes32 {
-    static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
-    static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+struct WrapLanes32 : inv4x4::Lanes32 {
     template <int n>
     static __m128i Shr(__m128i a) { return _mm_srai_epi32(a, n); }
 };
-
-// Transpose of a 4x4 block of 32-bit lanes.
-ZVOPIX_INLINE void Transpose4x4_32(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
-    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
-    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
-    r0 = _mm_unpacklo_epi64(t0, t1);
-    r1 = _mm_unpackhi_epi64(t0, t1);
-    r2 = _mm_unpacklo_epi64(t2, t3);
-    r3 = _mm_unpackhi_epi64(t2, t3);
-}
-
-// Transpose of a 4x4 block of 16-bit lanes held two rows per register:
-// (row 0 | row 1), (row 2 | row 3) become (column 0 | column 1), (column 2 | column 3).
-ZVOPIX_INLINE void Transpose4x4Pairs16(__m128i& r01, __m128i& r23) {
-    const __m128i t0 = _mm_unpacklo_epi16(r01, r23), t1 = _mm_unpackhi_epi16(r01, r23);
-    r01 = _mm_unpacklo_epi16(t0, t1);
-    r23 = _mm_unpackhi_epi16(t0, t1);
-}
-
-// Sign extension of the low or high four 16-bit lanes to 32-bit lanes.
-ZVOPIX_INLINE __m128i WidenLoS16(__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
-ZVOPIX_INLINE __m128i WidenHiS16(__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); }
 
 // Low 32 bits of the products of 32-bit lanes with the unsigned 16-bit factors
 // m, given as each factor in both 16-bit halves of its 32-bit lane.
 ZVOPIX_INLINE __m128i MulLo32By16(__m128i a, __m128i mPairs) {
     return _mm_add_epi32(_mm_mullo_epi16(a, mPairs), _mm_slli_epi32(_mm_mulhi_epu16(a, mPairs), 16));
-}
-
-// Low 32 bits of the products of two sets of 32-bit lanes.
-ZVOPIX_INLINE __m128i MulLo32(__m128i a, __m128i b) {
-    const __m128i even = _mm_mul_epu32(a, b);
-    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
 }
 
 // Low 32-bit halves of the 64-bit lanes of `even` (lanes 0 and 2 of the result)

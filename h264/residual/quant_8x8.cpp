@@ -29,9 +29,10 @@ void QuantBody_16s(const int16_t* src, int16_t* dst, int32_t qpPer, int32_t intr
         const __m128i s = LoadBlock<kAligned>(scale + 8 * g);
         // |c| limited to 32767; the products are signed, their sums cannot overflow.
         const __m128i a = _mm_abs_epi16(_mm_max_epi16(c, lowest));
-        const __m128i lo = _mm_mullo_epi16(a, s), hi = _mm_mulhi_epi16(a, s);
-        const __m128i m0 = _mm_sra_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), f), shift);
-        const __m128i m1 = _mm_sra_epi32(_mm_add_epi32(_mm_unpackhi_epi16(lo, hi), f), shift);
+        __m128i p0, p1;
+        fwd::MulWide16(a, s, p0, p1);
+        const __m128i m0 = _mm_sra_epi32(_mm_add_epi32(p0, f), shift);
+        const __m128i m1 = _mm_sra_epi32(_mm_add_epi32(p1, f), shift);
         const __m128i level = _mm_sign_epi16(_mm_packs_epi32(m0, m1), c);
         StoreBlock<kAligned>(dst + 8 * g, level);
         if (g == 0) dcLevel = static_cast<int16_t>(_mm_cvtsi128_si32(level));
@@ -44,7 +45,7 @@ void QuantBody_16s(const int16_t* src, int16_t* dst, int32_t qpPer, int32_t intr
 // True when every 32-bit lane of a and b lies in -32768..32767.
 ZVOPIX_INLINE bool FitsS16(__m128i a, __m128i b) {
     const __m128i n = _mm_packs_epi32(a, b);
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(fwd::WidenLoS16(n), a), _mm_cmpeq_epi32(fwd::WidenHiS16(n), b));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(fwd::Widen16Lo(n), a), _mm_cmpeq_epi32(fwd::Widen16Hi(n), b));
     return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
@@ -95,9 +96,10 @@ void DequantBody_16s(int16_t* block, int32_t qpPer, const int16_t* scale) {
     const __m128i shift = _mm_cvtsi32_si128(6 - qpPer);
     for (int g = 0; g < 8; ++g) {
         const __m128i c = LoadBlock<kAligned>(block + 8 * g), s = LoadBlock<kAligned>(scale + 8 * g);
-        const __m128i lo = _mm_mullo_epi16(c, s), hi = _mm_mulhi_epi16(c, s);
-        const __m128i p0 = _mm_sra_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), round), shift);
-        const __m128i p1 = _mm_sra_epi32(_mm_add_epi32(_mm_unpackhi_epi16(lo, hi), round), shift);
+        __m128i p0, p1;
+        fwd::MulWide16(c, s, p0, p1);
+        p0 = _mm_sra_epi32(_mm_add_epi32(p0, round), shift);
+        p1 = _mm_sra_epi32(_mm_add_epi32(p1, round), shift);
         StoreBlock<kAligned>(block + 8 * g, _mm_packs_epi32(p0, p1));
     }
 }
@@ -110,7 +112,7 @@ void DequantBody_32s(int32_t* block, int32_t qpPer, const int16_t* scale) {
         for (int g = 0; g < 8; ++g) {
             const __m128i s = LoadBlock<kAligned>(scale + 8 * g);
             for (int h = 0; h < 2; ++h) {
-                const __m128i s32 = h ? fwd::WidenHiS16(s) : fwd::WidenLoS16(s);
+                const __m128i s32 = h ? fwd::Widen16Hi(s) : fwd::Widen16Lo(s);
                 int32_t* p = block + 8 * g + 4 * h;
                 StoreBlock<kAligned>(p, _mm_sll_epi32(fwd::MulLo32(LoadBlock<kAligned>(p), s32), shift));
             }
@@ -128,15 +130,15 @@ void DequantBody_32s(int32_t* block, int32_t qpPer, const int16_t* scale) {
         int32_t* p = block + 8 * g;
         const __m128i c0 = LoadBlock<kAligned>(p), c1 = LoadBlock<kAligned>(p + 4);
         if (FitsS16(c0, c1)) {
-            const __m128i c = _mm_packs_epi32(c0, c1);
-            const __m128i lo = _mm_mullo_epi16(c, s), hi = _mm_mulhi_epi16(c, s);
-            StoreBlock<kAligned>(p, _mm_sra_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), round32), shift));
-            StoreBlock<kAligned>(p + 4, _mm_sra_epi32(_mm_add_epi32(_mm_unpackhi_epi16(lo, hi), round32), shift));
+            __m128i p0, p1;
+            fwd::MulWide16(_mm_packs_epi32(c0, c1), s, p0, p1);
+            StoreBlock<kAligned>(p, _mm_sra_epi32(_mm_add_epi32(p0, round32), shift));
+            StoreBlock<kAligned>(p + 4, _mm_sra_epi32(_mm_add_epi32(p1, round32), shift));
             continue;
         }
         for (int h = 0; h < 2; ++h) {
             __m128i even, odd;
-            fwd::MulWideS32(h ? c1 : c0, h ? fwd::WidenHiS16(s) : fwd::WidenLoS16(s), even, odd);
+            fwd::MulWideS32(h ? c1 : c0, h ? fwd::Widen16Hi(s) : fwd::Widen16Lo(s), even, odd);
             even = _mm_srl_epi64(_mm_add_epi64(even, round64), shift);
             odd = _mm_srl_epi64(_mm_add_epi64(odd, round64), shift);
             StoreBlock<kAligned>(p + 4 * h, fwd::InterleaveLow32(even, odd));

@@ -142,16 +142,16 @@ void FwdTransform8x8Body_16s32s(const int16_t* src, int32_t* dst, int32_t* scrat
     if (WithinBits16<8>(v)) {
         TwoPasses16<&FwdButterfly8<fwd::SatLanes16>>(v);
         for (int i = 0; i < 8; ++i) {
-            StoreBlock<kDstAligned>(dst + 8 * i, fwd::WidenLoS16(v[i]));
-            StoreBlock<kDstAligned>(dst + 8 * i + 4, fwd::WidenHiS16(v[i]));
+            StoreBlock<kDstAligned>(dst + 8 * i, fwd::Widen16Lo(v[i]));
+            StoreBlock<kDstAligned>(dst + 8 * i + 4, fwd::Widen16Hi(v[i]));
         }
         return;
     }
     for (int h = 0; h < 2; ++h) {
         __m128i w[8];
         for (int r = 0; r < 4; ++r) {
-            w[2 * r] = fwd::WidenLoS16(v[4 * h + r]);
-            w[2 * r + 1] = fwd::WidenHiS16(v[4 * h + r]);
+            w[2 * r] = fwd::Widen16Lo(v[4 * h + r]);
+            w[2 * r + 1] = fwd::Widen16Hi(v[4 * h + r]);
         }
         RowPass4x8_32<&FwdButterfly8<fwd::WrapLanes32>>(w, scratch + 32 * h);
     }
@@ -192,8 +192,8 @@ ZVOPIX_INLINE bool InvTransformAddSmall_32s16u(const uint16_t* pred, int32_t pre
     if (!WithinBits16<9>(v)) return false;
     TwoPasses16<&InvButterfly8<fwd::SatLanes16>>(v);
     for (int i = 0; i < 8; ++i) {
-        StoreBlock<kSrcAligned>(srcDst + 8 * i, fwd::WidenLoS16(v[i]));
-        StoreBlock<kSrcAligned>(srcDst + 8 * i + 4, fwd::WidenHiS16(v[i]));
+        StoreBlock<kSrcAligned>(srcDst + 8 * i, fwd::Widen16Lo(v[i]));
+        StoreBlock<kSrcAligned>(srcDst + 8 * i + 4, fwd::Widen16Hi(v[i]));
     }
     // pred + res clipped to 0..clipMax with the prediction taken as unsigned:
     // saturating unsigned steps for the positive and negative parts of res,

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/base.h"
 #include "h264/residual/level_scale.h"
@@ -337,14 +338,12 @@ void QuantLuma8x8(const T* src, T* dst, int32_t qpPer, int32_t intra, const int1
 
 void TransformQuantFwd4x4_32s(const int16_t* src, int32_t* dst, int32_t qp, int32_t* numLevels, int32_t intra,
                               const int16_t* scanMatrix, int32_t* lastCoeff, const int16_t* scaleLevels) {
-    int64_t x[16], mid[16], w[16];
-    for (int p = 0; p < 16; ++p) x[p] = src[p];
-    PassOver(x, mid, true, CorePass64);
-    PassOver(mid, w, false, CorePass64);
+    int32_t w[16];
+    CoreTransform4x4(src, w);
     const Fwd4x4Params k = Fwd4x4Constants(qp, intra, scaleLevels);
     int32_t levels[16];
     for (int p = 0; p < 16; ++p) {
-        const uint32_t q = (Mag32(static_cast<int32_t>(w[p])) * k.m[p] + k.f) >> k.s;  // modulo 2^32
+        const uint32_t q = (Mag32(w[p]) * k.m[p] + k.f) >> k.s;  // modulo 2^32
         levels[p] = w[p] < 0 ? -static_cast<int32_t>(q) : static_cast<int32_t>(q);
     }
     std::copy(levels, levels + 16, dst);
@@ -528,19 +527,25 @@ void DequantLuma8x8_32s(int32_t* srcDst, int32_t qpPer, const int16_t* scaleLeve
     }
 }
 
-void DequantInverse4x4(const int32_t* levels, int32_t qp, int32_t* residual) {
-    int64_t d[16], mid[16], h[16];
-    for (int p = 0; p < 16; ++p) d[p] = int64_t{levels[p]} * normAdjust4x4[qp % 6][p] * (int64_t{1} << (qp / 6));
-    const auto pass = [](const int64_t* x, int64_t* y) {
-        const int64_t e0 = x[0] + x[2], e1 = x[0] - x[2], e2 = (x[1] >> 1) - x[3], e3 = x[1] + (x[3] >> 1);
-        y[0] = e0 + e3;
-        y[1] = e1 + e2;
-        y[2] = e1 - e2;
-        y[3] = e0 - e3;
-    };
-    PassOver(d, mid, true, pass);
-    PassOver(mid, h, false, pass);
-    for (int p = 0; p < 16; ++p) residual[p] = static_cast<int32_t>((h[p] + 32) >> 6);
+void CoreTransform4x4(const int16_t* x, int32_t* w) {
+    int64_t in[16], mid[16], out[16];
+    for (int p = 0; p < 16; ++p) in[p] = x[p];
+    PassOver(in, mid, true, CorePass64);
+    PassOver(mid, out, false, CorePass64);
+    for (int p = 0; p < 16; ++p) w[p] = static_cast<int32_t>(out[p]);
+}
+
+void RoundTripError::Add(int32_t error) {
+    sumSquares += double(error) * error;
+    ++count;
+    worst = std::max(worst, error < 0 ? -error : error);
+}
+
+double RoundTripError::Rms() const { return count ? std::sqrt(sumSquares / double(count)) : 0.0; }
+
+bool RoundTripError::WithinStep(int32_t qp) const {
+    const double step = 0.625 * std::pow(2.0, qp / 6.0);
+    return Rms() <= std::max(0.5, 0.5 * step) && worst <= 1 + static_cast<int32_t>(3 * step);
 }
 
 }  // namespace zvopix::ref

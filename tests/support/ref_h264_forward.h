@@ -60,9 +60,21 @@ void QuantLuma8x8_32s(const int32_t* src, int32_t* dst, int32_t qpPer, int32_t i
 void DequantLuma8x8_16s(int16_t* srcDst, int32_t qpPer, const int16_t* scaleLevels);
 void DequantLuma8x8_32s(int32_t* srcDst, int32_t qpPer, const int16_t* scaleLevels);
 
-// The decoder's side of H.264 for round trips, in unbounded arithmetic: 4x4
-// dequantisation with the flat factors of QP and the 4x4 inverse transform,
-// giving the residual (r + 32) >> 6.
-void DequantInverse4x4(const int32_t* levels, int32_t qp, int32_t* residual);
+// The forward 4x4 core transform in unbounded arithmetic, rows then columns.
+void CoreTransform4x4(const int16_t* x, int32_t* w);
+
+// Reconstruction errors of a round trip through encoder and decoder, judged by
+// the H.264 quantiser step of QP, 0.625 x 2^(QP / 6): the root-mean-square
+// error within half a step (at least 0.5) and every error within three steps
+// plus one.
+struct RoundTripError {
+    double sumSquares = 0;
+    int64_t count = 0;
+    int32_t worst = 0;
+
+    void Add(int32_t error);
+    double Rms() const;
+    bool WithinStep(int32_t qp) const;
+};
 
 }  // namespace zvopix::ref

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -250,29 +249,13 @@ TEST(TransformQuantFwd4x4, FormsAgreeWithinTheResidualRange) {
         }
 }
 
-// The core transform in unbounded arithmetic, rows then columns.
-std::vector<int32_t> ExactTransform(const std::vector<int16_t>& x) {
-    std::vector<int32_t> mid(16), w(16);
-    const auto pass = [](const int32_t* v, int32_t* y, int step) {
-        const int32_t a = v[0] + v[3 * step], b = v[step] + v[2 * step];
-        const int32_t c = v[step] - v[2 * step], d = v[0] - v[3 * step];
-        y[0] = a + b;
-        y[step] = 2 * d + c;
-        y[2 * step] = a - b;
-        y[3 * step] = d - 2 * c;
-    };
-    std::vector<int32_t> in(x.begin(), x.end());
-    for (int r = 0; r < 4; ++r) pass(&in[static_cast<size_t>(4 * r)], &mid[static_cast<size_t>(4 * r)], 1);
-    for (int c = 0; c < 4; ++c) pass(&mid[static_cast<size_t>(c)], &w[static_cast<size_t>(c)], 4);
-    return w;
-}
-
 TEST(TransformQuantResidual4x4, OverflowKeepsLaterRowsTransformed) {
     // Row 0 quantises within the limit at QP 0; row 1 holds a level above 2063.
     std::vector<int16_t> block(16, 0);
     block[0] = 1803;
     block[12] = -1800;
-    const std::vector<int32_t> w = ExactTransform(block);
+    int32_t w[16];
+    ref::CoreTransform4x4(block.data(), w);
     int32_t levels[16], n32, l32;
     ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(block.data(), levels, 0, &n32, 1, kZigzag4x4, &l32, nullptr),
               StatusOk);
@@ -285,36 +268,29 @@ TEST(TransformQuantResidual4x4, OverflowKeepsLaterRowsTransformed) {
     EXPECT_EQ(num, 42);
     EXPECT_EQ(last, 43);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(block[static_cast<size_t>(p)], levels[p]) << p;
-    for (int p = 4; p < 16; ++p) EXPECT_EQ(block[static_cast<size_t>(p)], w[static_cast<size_t>(p)]) << p;
+    for (int p = 4; p < 16; ++p) EXPECT_EQ(block[static_cast<size_t>(p)], w[p]) << p;
 }
 
-// Residual -> forward transform and quantisation -> the standard's flat
-// dequantisation and inverse transform: the reconstruction stays within the
-// quantiser step.
+// Residual -> forward transform and quantisation -> the library's decoder
+// (flat dequantisation and inverse transform): the reconstruction stays within
+// the quantiser step.
 TEST(TransformQuantFwd4x4, RoundTripThroughTheDecoder) {
     Rng rng(kDefaultSeed + 34);
     SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 34);
     for (int32_t qp = 0; qp <= 51; qp += 3) {
         SCOPED_TRACE(qp);
-        const double step = 0.625 * std::pow(2.0, qp / 6.0);
-        double sumSq = 0;
-        int worst = 0;
+        ref::RoundTripError error;
         for (int trial = 0; trial < 60; ++trial) {
             const std::vector<int16_t> in = RandomResidual(rng, 0);
-            int32_t levels[16], num, last, rec[16];
-            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(in.data(), levels, qp, &num, trial & 1, kZigzag4x4,
-                                                              &last, nullptr),
+            int16_t levels[16];
+            int32_t num, last;
+            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), levels, qp, &num, trial & 1, kZigzag4x4, &last,
+                                                           nullptr),
                       StatusOk);
-            ref::DequantInverse4x4(levels, qp, rec);
-            for (int p = 0; p < 16; ++p) {
-                const int err = rec[p] - in[static_cast<size_t>(p)];
-                sumSq += err * err;
-                worst = std::max(worst, std::abs(err));
-            }
+            ASSERT_EQ(zvoiDequantTransformResidual_H264_16s_C1I(levels, 8, nullptr, 1, qp), StatusOk);
+            for (int p = 0; p < 16; ++p) error.Add(levels[p] - in[static_cast<size_t>(p)]);
         }
-        const double rms = std::sqrt(sumSq / (60 * 16));
-        EXPECT_LE(rms, std::max(0.5, 0.5 * step)) << "rms " << rms;
-        EXPECT_LE(worst, 1 + static_cast<int>(3 * step)) << "worst " << worst;
+        EXPECT_TRUE(error.WithinStep(qp)) << "rms " << error.Rms() << " worst " << error.worst;
     }
 }
 

@@ -335,6 +335,132 @@ TEST(TransformQuantFwdDC, ChromaMemberMatchesTheBuiltInFunction) {
         }
 }
 
+// What a DC round trip sends through the encoder and decoder: the DC values of
+// the blocks in, the dequantised DC values out.
+using DcCodec = std::function<void(std::vector<int32_t>& dc, int32_t qp)>;
+
+// Residual of bw x bh 4x4 blocks (block b at column b % bw, row b / bw) through
+// encoder and decoder: the DC values of the exact 4x4 transforms go through
+// `codec`, the AC levels through the 16-bit forward 4x4 quantiser, and the
+// library's flat 4x4 dequantisation with the decoded DC gives the residual back.
+void DcRoundTrip(Rng& rng, int bw, int bh, int32_t qp, const DcCodec& codec, ref::RoundTripError& error) {
+    const int n = bw * bh;
+    std::vector<std::vector<int16_t>> blocks(static_cast<size_t>(n), std::vector<int16_t>(16));
+    std::vector<int32_t> dc(static_cast<size_t>(n));
+    for (int b = 0; b < n; ++b) {
+        const int64_t offset = rng.Range(-150, 150);  // a DC of its own for every block
+        for (auto& v : blocks[static_cast<size_t>(b)]) v = static_cast<int16_t>(offset + rng.Range(-100, 100));
+        int32_t w[16];
+        ref::CoreTransform4x4(blocks[static_cast<size_t>(b)].data(), w);
+        dc[static_cast<size_t>(b)] = w[0];
+    }
+    codec(dc, qp);
+    for (int b = 0; b < n; ++b) {
+        const std::vector<int16_t>& in = blocks[static_cast<size_t>(b)];
+        int16_t levels[16];
+        int32_t num, last;
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), levels, qp, &num, 1, kZigzag4x4, &last, nullptr),
+                  StatusOk);
+        const int16_t d = SatS16(dc[static_cast<size_t>(b)]);
+        ASSERT_EQ(zvoiDequantTransformResidual_H264_16s_C1I(levels, 8, &d, 1, qp), StatusOk);
+        for (int p = 0; p < 16; ++p) error.Add(levels[p] - in[static_cast<size_t>(p)]);
+    }
+}
+
+template <class T>
+std::vector<T> Narrow(const std::vector<int32_t>& v) {
+    return std::vector<T>(v.begin(), v.end());
+}
+
+// The flat scaling matrix's DC entries of the forward and inverse 4x4 level
+// scales for QP % 6.
+std::pair<int16_t, int16_t> FlatDcScales(int32_t qpRem) {
+    uint8_t flat[16];
+    std::fill(flat, flat + 16, uint8_t{16});
+    int16_t inv[16], fwd[16];
+    EXPECT_EQ(zvoiGenScaleLevel4x4_H264_8u16s_C1(flat, inv, fwd, qpRem), StatusOk);
+    return {fwd[0], inv[0]};
+}
+
+// A forward DC member with a caller scale and its inverse twin, with the flat
+// scales of Q = QP + qOffset (or no scale at all).
+template <class T>
+DcCodec ScaledCodec(int n, int qOffset, bool scaled, bool luma,
+                    StatusCode (*chromaFwd)(T*, T*, int32_t, int32_t*, int32_t, int32_t, const int16_t*),
+                    StatusCode (*lumaFwd)(T*, T*, int32_t, int32_t*, int32_t, const int16_t*, int32_t*, const int16_t*),
+                    StatusCode (*inverse)(T*, int32_t, const int16_t*)) {
+    return [=](std::vector<int32_t>& dc, int32_t qp) {
+        const auto [fwdScale, invScale] = FlatDcScales((qp + qOffset) % 6);
+        std::vector<T> v = Narrow<T>(dc), t(static_cast<size_t>(n));
+        int32_t num, last;
+        if (luma) {
+            ASSERT_EQ(lumaFwd(v.data(), t.data(), qp, &num, 1, kZigzag4x4, &last, scaled ? &fwdScale : nullptr),
+                      StatusOk);
+        } else {
+            ASSERT_EQ(chromaFwd(v.data(), t.data(), qp, &num, 1, 1, scaled ? &fwdScale : nullptr), StatusOk);
+        }
+        ASSERT_EQ(inverse(v.data(), qp, scaled ? &invScale : nullptr), StatusOk);
+        dc.assign(v.begin(), v.end());
+    };
+}
+
+// Chroma and Intra16x16 luma residuals through every forward DC function and
+// the library's matching inverse: the reconstruction stays within the step.
+TEST(TransformQuantDC, RoundTripThroughTheDecoder) {
+    Rng rng(kDefaultSeed + 45);
+    SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 45);
+    const DcCodec chroma = [](std::vector<int32_t>& dc, int32_t qp) {
+        std::vector<int16_t> v = Narrow<int16_t>(dc), t(4);
+        int8_t num;
+        zvoiTransformQuantChromaDC_H264_16s_C1I(v.data(), t.data(), qp, &num, 1, 1);  // the limit may be met
+        ASSERT_EQ(zvoiTransformDequantChromaDC_H264_16s_C1I(v.data(), qp), StatusOk);
+        dc.assign(v.begin(), v.end());
+    };
+    const DcCodec luma = [](std::vector<int32_t>& dc, int32_t qp) {
+        std::vector<int16_t> v = Narrow<int16_t>(dc), t(16);
+        int8_t num;
+        uint8_t last;
+        ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(v.data(), t.data(), qp, &num, 1, kZigzag4x4, &last),
+                  StatusOk);
+        ASSERT_EQ(zvoiTransformDequantLumaDC_H264_16s_C1I(v.data(), qp), StatusOk);
+        dc.assign(v.begin(), v.end());
+    };
+    struct Road {
+        const char* name;
+        int bw, bh;
+        int32_t minQp, maxQp;  // luma at QP below 6 can meet the level limit
+        DcCodec codec;
+    };
+    std::vector<Road> roads = {{"chroma 4:2:0", 2, 2, 0, 39, chroma}, {"luma", 4, 4, 6, 51, luma}};
+    for (const bool scaled : {false, true}) {
+        roads.push_back({"2x2 16s", 2, 2, 0, 39,
+                         ScaledCodec<int16_t>(4, 0, scaled, false, zvoiTransformQuantFwdChromaDC2x2_H264_16s_C1I, nullptr,
+                                              zvoiTransformQuantInvChromaDC2x2_H264_16s_C1I)});
+        roads.push_back({"2x2 32s", 2, 2, 0, 39,
+                         ScaledCodec<int32_t>(4, 0, scaled, false, zvoiTransformQuantFwdChromaDC2x2_H264_32s_C1I, nullptr,
+                                              zvoiTransformQuantInvChromaDC2x2_H264_32s_C1I)});
+        roads.push_back({"2x4 16s", 2, 4, 0, 39,
+                         ScaledCodec<int16_t>(8, 3, scaled, false, zvoiTransformQuantFwdChromaDC2x4_H264_16s_C1I, nullptr,
+                                              zvoiTransformQuantInvChromaDC2x4_H264_16s_C1I)});
+        roads.push_back({"2x4 32s", 2, 4, 0, 39,
+                         ScaledCodec<int32_t>(8, 3, scaled, false, zvoiTransformQuantFwdChromaDC2x4_H264_32s_C1I, nullptr,
+                                              zvoiTransformQuantInvChromaDC2x4_H264_32s_C1I)});
+        roads.push_back({"4x4 16s", 4, 4, 0, 51,
+                         ScaledCodec<int16_t>(16, 0, scaled, true, nullptr, zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I,
+                                              zvoiTransformQuantInvLumaDC4x4_H264_16s_C1I)});
+        roads.push_back({"4x4 32s", 4, 4, 0, 51,
+                         ScaledCodec<int32_t>(16, 0, scaled, true, nullptr, zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I,
+                                              zvoiTransformQuantInvLumaDC4x4_H264_32s_C1I)});
+    }
+    for (const Road& road : roads)
+        for (int32_t qp = road.minQp; qp <= road.maxQp; qp += 3) {
+            SCOPED_TRACE(::testing::Message() << road.name << " qp " << qp);
+            ref::RoundTripError error;
+            for (int trial = 0; trial < 8; ++trial) DcRoundTrip(rng, road.bw, road.bh, qp, road.codec, error);
+            EXPECT_TRUE(error.WithinStep(qp)) << "rms " << error.Rms() << " worst " << error.worst;
+        }
+}
+
 TEST(TransformQuantDC, ArgumentChecks) {
     int16_t c[16], t[16];
     int32_t c32[16], t32[16];

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -40,7 +39,7 @@ std::vector<int16_t> RandomScan(Rng& rng, bool permutation) {
 }
 
 // Level-scale tables from the builder for random weights, or raw 16-bit values
-// (entries beyond the builder's range, read as the Part defines them).
+// (entries beyond the builder's range, which the quantisers read as they stand).
 void RandomTables(Rng& rng, bool raw, std::vector<int16_t>& fwd, std::vector<int16_t>& inv) {
     fwd.assign(64, 0);
     inv.assign(64, 0);
@@ -332,9 +331,7 @@ TEST(Luma8x8RoundTrip, ReconstructionWithinTheQuantiserStep) {
         SCOPED_TRACE(qp);
         int16_t fwd[64], inv[64];
         ASSERT_EQ(zvoiGenScaleLevel8x8_H264_8u16s_D2(flat, 8, inv, fwd, qp % 6), StatusOk);
-        const double step = 0.625 * std::pow(2.0, qp / 6.0);  // the H.264 quantiser step of QP
-        double sumSq = 0;
-        int worst = 0;
+        ref::RoundTripError error;
         for (int trial = 0; trial < 40; ++trial) {
             uint8_t pred[64], orig[64];
             std::vector<int16_t> residual(64);
@@ -364,14 +361,10 @@ TEST(Luma8x8RoundTrip, ReconstructionWithinTheQuantiserStep) {
             ASSERT_EQ(zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(pred16, 16, c32.data(), out16, 16, 8), StatusOk);
             for (int i = 0; i < 64; ++i) {
                 ASSERT_EQ(out8[i], out16[i]) << i;
-                const int err = out8[i] - orig[i];
-                sumSq += err * err;
-                worst = std::max(worst, std::abs(err));
+                error.Add(out8[i] - orig[i]);
             }
         }
-        const double rms = std::sqrt(sumSq / (40 * 64));
-        EXPECT_LE(rms, std::max(0.5, 0.5 * step)) << "rms " << rms;
-        EXPECT_LE(worst, 1 + static_cast<int>(3 * step)) << "worst " << worst;
+        EXPECT_TRUE(error.WithinStep(qp)) << "rms " << error.Rms() << " worst " << error.worst;
     }
 }
 
