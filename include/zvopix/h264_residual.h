@@ -161,6 +161,91 @@ ZVOPIX_API StatusCode zvoiTransformQuantInvAddPred4x4_H264_32s_C1IR(const uint16
 
 /* ---- Forward 4x4 and DC transforms with quantisation, 8x8 transforms and quantisers ---- */
 
+/* Forward 4x4 core transform (32-bit) and quantisation sign(W) x ((|W| x m + f) >> s) to 32-bit levels, QP 0..87;
+   m from QuantFactor4x4 (s = 15 + QP / 6) or from pScaleLevels (s = 11 + QP / 6); f = 2^s / 3 (intra) or 2^s / 6;
+   writes the level count (negated for a non-zero DC level) and the last scan index. */
+ZVOPIX_API StatusCode zvoiTransformQuantFwd4x4_H264_16s32s_C1(const int16_t* pSrc, int32_t* pDst, int32_t QP,
+                                                             int32_t* pNumLevels, int32_t intra,
+                                                             const int16_t* pScanMatrix, int32_t* pLastCoeff,
+                                                             const int16_t* pScaleLevels);
+/* The same forward 4x4 transform and quantisation in saturating 16-bit arithmetic to 16-bit levels, QP 0..51. */
+ZVOPIX_API StatusCode zvoiTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t QP,
+                                                          int32_t* pNumLevels, int32_t intra,
+                                                          const int16_t* pScanMatrix, int32_t* pLastCoeff,
+                                                          const int16_t* pScaleLevels);
+/* Forward 4x4 transform and quantisation in place with the built-in factors, QP 0..51; StatusLevelOverflow when a
+   level exceeds 2063 (rows from the offending one keep the transformed values). */
+ZVOPIX_API StatusCode zvoiTransformQuantResidual_H264_16s_C1I(int16_t* pSrcDst, int32_t QP, int8_t* pNumLevels,
+                                                             uint8_t intra, const int16_t* pScanMatrix,
+                                                             uint8_t* pLastCoeff);
+
+/* 4:2:0 chroma DC: 2x2 Hadamard transform (wrapping 16-bit, into pTBlock when needTransform, else read from it) and
+   quantisation with QuantFactor4x4 at s = 16 + QP / 6, QP 0..39; StatusLevelOverflow when a level exceeds 2063. */
+ZVOPIX_API StatusCode zvoiTransformQuantChromaDC_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTBlock, int32_t QP,
+                                                             int8_t* pNumLevels, uint8_t intra, uint8_t needTransform);
+/* Intra16x16 luma DC: 4x4 Hadamard transform halved (saturating 16-bit) and intra quantisation, QP 0..51; on
+   StatusLevelOverflow the rows from the offending one and the byte outputs are not written. */
+ZVOPIX_API StatusCode zvoiTransformQuantLumaDC_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTBlock, int32_t QP,
+                                                           int8_t* pNumLevels, uint8_t needTransform,
+                                                           const int16_t* pScanMatrix, uint8_t* pLastCoeff);
+/* 4:2:0 chroma DC transform and quantisation, 16-bit, QP 0..39, with the built-in factor (s = 16 + QP / 6) or the
+   caller's DC scale *pScale (s = 12 + QP / 6). */
+ZVOPIX_API StatusCode zvoiTransformQuantFwdChromaDC2x2_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTBlock, int32_t QP,
+                                                                   int32_t* pNumLevels, int32_t intra,
+                                                                   int32_t needTransform, const int16_t* pScale);
+/* The same for 32-bit values, QP 0..75, products in 64 bits. */
+ZVOPIX_API StatusCode zvoiTransformQuantFwdChromaDC2x2_H264_32s_C1I(int32_t* pSrcDst, int32_t* pTBlock, int32_t QP,
+                                                                   int32_t* pNumLevels, int32_t intra,
+                                                                   int32_t needTransform, const int16_t* pScale);
+/* 4:2:2 chroma DC (2 wide, 4 tall) transform and quantisation with the constants of QP + 3, 16-bit, QP 0..39. */
+ZVOPIX_API StatusCode zvoiTransformQuantFwdChromaDC2x4_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTBlock, int32_t QP,
+                                                                   int32_t* pNumLevels, int32_t intra,
+                                                                   int32_t needTransform, const int16_t* pScale);
+/* The same for 32-bit values, QP 0..75, products in 64 bits. */
+ZVOPIX_API StatusCode zvoiTransformQuantFwdChromaDC2x4_H264_32s_C1I(int32_t* pSrcDst, int32_t* pTBlock, int32_t QP,
+                                                                   int32_t* pNumLevels, int32_t intra,
+                                                                   int32_t needTransform, const int16_t* pScale);
+/* Intra16x16 luma DC transform ((H X H) >> 1) and intra quantisation, 16-bit, QP 0..51, built-in factor or *pScale;
+   the level count is negated when the transformed value at position 0 is non-zero. */
+ZVOPIX_API StatusCode zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTBlock, int32_t QP,
+                                                                 int32_t* pNumLevels, int32_t needTransform,
+                                                                 const int16_t* pScanMatrix, int32_t* pLastCoeff,
+                                                                 const int16_t* pScale);
+/* The same for 32-bit values, QP 0..87, products in 64 bits. */
+ZVOPIX_API StatusCode zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(int32_t* pSrcDst, int32_t* pTBlock, int32_t QP,
+                                                                 int32_t* pNumLevels, int32_t needTransform,
+                                                                 const int16_t* pScanMatrix, int32_t* pLastCoeff,
+                                                                 const int16_t* pScale);
+/* Forward 8x8 integer transform of a residual block (rows, then columns), exact 32-bit coefficients. */
+ZVOPIX_API StatusCode zvoiTransformFwdLuma8x8_H264_16s32s_C1(const int16_t* pSrc, int32_t* pDst);
+/* Forward 8x8 integer transform with every sum saturated to 16 bits; pDst may equal pSrc. */
+ZVOPIX_API StatusCode zvoiTransformFwdLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst);
+/* Forward 8x8 integer transform in place, every sum saturated to 16 bits. */
+ZVOPIX_API StatusCode zvoiTransformLuma8x8Fwd_H264_16s_C1I(int16_t* pSrcDst);
+/* Inverse 8x8 transform (saturating 16-bit), residual (r + 32) >> 6 added to the prediction, clipped to 0..255. */
+ZVOPIX_API StatusCode zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R(const uint8_t* pPred, int32_t predStep,
+                                                                   const int16_t* pSrc, uint8_t* pDst,
+                                                                   int32_t dstStep);
+/* Inverse 8x8 transform (32-bit), residual left in pSrcDst, pred + ((r + 32) >> 6) clipped to 0..2^bitDepth - 1;
+   bitDepth 8..14, pitches in bytes. */
+ZVOPIX_API StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const uint16_t* pPred, int32_t predStep,
+                                                                    int32_t* pSrcDst, uint16_t* pDst,
+                                                                    int32_t dstStep, int32_t bitDepth);
+
+/* 8x8 levels sign(c) x ((|c| x scale + f) >> (12 + qpPer)), 16-bit, magnitudes limited to 32767; f = 682 (intra)
+   or 342 (inter) << (qpPer + 1); level count (negated for a non-zero DC level) and last scan index; qpPer 0..8. */
+ZVOPIX_API StatusCode zvoiQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t qpPer, int32_t intra,
+                                                  const int16_t* pScanMatrix, const int16_t* pScaleLevels,
+                                                  int32_t* pNumLevels, int32_t* pLastCoeff);
+/* The same 8x8 quantisation for 32-bit coefficients, products in 64 bits; qpPer 0..14. */
+ZVOPIX_API StatusCode zvoiQuantLuma8x8_H264_32s_C1(const int32_t* pSrc, int32_t* pDst, int32_t qpPer, int32_t intra,
+                                                  const int16_t* pScanMatrix, const int16_t* pScaleLevels,
+                                                  int32_t* pNumLevels, int32_t* pLastCoeff);
+/* 8x8 dequantisation in place: (c x scale) << (qpPer - 6), or rounded >> (6 - qpPer) below 6; 16-bit, qpPer 0..8. */
+ZVOPIX_API StatusCode zvoiQuantLuma8x8Inv_H264_16s_C1I(int16_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels);
+/* The same 8x8 dequantisation for 32-bit levels and coefficients; qpPer 0..14. */
+ZVOPIX_API StatusCode zvoiQuantInvLuma8x8_H264_32s_C1I(int32_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels);
+
 #ifdef __cplusplus
 }
 #endif
