@@ -66,4 +66,23 @@ int RefDecode(const std::vector<VlcEntry>& entries, const uint32_t* words, int64
     return -1;
 }
 
+std::vector<std::string> RandomPrefixCodes(Rng& rng, int codes, int maxLength, bool gaps) {
+    std::vector<std::string> leaves = {"0", "1"};
+    for (int guard = 0; static_cast<int>(leaves.size()) < codes && guard < 100 * codes; ++guard) {
+        const size_t i = static_cast<size_t>(rng.Range(0, static_cast<int64_t>(leaves.size()) - 1));
+        if (static_cast<int>(leaves[i].size()) >= maxLength) continue;
+        const std::string p = leaves[i];
+        leaves[i] = p + "0";
+        leaves.push_back(p + "1");
+    }
+    if (gaps) {
+        std::vector<std::string> kept;
+        for (const auto& l : leaves)
+            if (rng.Range(0, 7) != 0) kept.push_back(l);
+        if (kept.empty()) kept.push_back(leaves.front());
+        leaves = kept;
+    }
+    return leaves;
+}
+
 }  // namespace zvopix::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rng.h"
+
 namespace zvopix::test {
 
 // One entry of a code list: the code as a string of '0'/'1', and its symbol
@@ -51,6 +53,11 @@ int RefStreamBit(const uint32_t* words, int64_t pos);
 // at most maxLength bits matches; `length` receives the code length.
 int RefDecode(const std::vector<VlcEntry>& entries, const uint32_t* words, int64_t pos, int maxLength,
               int* length);
+
+// A random prefix-free set of about `codes` codes of 1..maxLength bits (the
+// leaves of a random binary tree); when `gaps` is set some leaves are left out,
+// so that some bit patterns form no code.
+std::vector<std::string> RandomPrefixCodes(Rng& rng, int codes, int maxLength, bool gaps);
 
 // Stream positions <-> (word index, bit index) of a WordReadCursor.
 inline int64_t StreamPos(int64_t word, int32_t bit) { return word * 32 + (31 - bit); }
