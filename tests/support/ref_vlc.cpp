@@ -66,6 +66,75 @@ int RefDecode(const std::vector<VlcEntry>& entries, const uint32_t* words, int64
     return -1;
 }
 
+namespace {
+
+// Appends the code of (run, level) from the list, or the escape.
+bool RefRunLevel(RefBitWriter& w, const RefBlockCodes& codes, int32_t run, int32_t level) {
+    for (const auto& e : *codes.runLevel) {
+        if (e.value == run && e.level == level && run < 254) {
+            w.PutString(e.bits);
+            return true;
+        }
+    }
+    if (level < -2047 || level > 2047) return false;
+    w.Put(1, 6);
+    w.Put(static_cast<uint64_t>(run), 6);
+    w.Put(static_cast<uint64_t>(static_cast<uint32_t>(level)), 12);
+    return true;
+}
+
+bool RefCoefficients(RefBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count,
+                     int32_t written, int32_t run) {
+    for (int i = 1; i <= 63; ++i) {
+        if (written >= count) break;
+        const int32_t v = block[codes.scan[i] % 64 < 0 ? codes.scan[i] % 64 + 64 : codes.scan[i] % 64];
+        if (v == 0) {
+            run += 1;
+        } else {
+            if (!RefRunLevel(w, codes, run, v)) return false;
+            written += 1;
+            run = 0;
+        }
+    }
+    w.Put(codes.eobCode, codes.eobLength);
+    return true;
+}
+
+}  // namespace
+
+bool RefPutIntraBlock(RefBitWriter& w, const int16_t* block, int32_t& predictor, const RefBlockCodes& codes,
+                      int32_t count) {
+    RefBitWriter out = w;
+    const int64_t dc = block[0];
+    const int64_t diff = dc - predictor;
+    int size = 0;
+    for (int64_t m = diff < 0 ? -diff : diff; m != 0; m /= 2) ++size;
+    const auto& dcTable = *codes.dcSizeTable;
+    out.Put(static_cast<uint32_t>(dcTable[2 * static_cast<size_t>(size)]), dcTable[2 * static_cast<size_t>(size) + 1]);
+    if (size > 0) out.Put(static_cast<uint64_t>(diff > 0 ? diff : diff + (int64_t{1} << size) - 1), size);
+    if (!RefCoefficients(out, block, codes, count, 0, 0)) return false;
+    predictor = static_cast<int32_t>(dc);
+    w = out;
+    return true;
+}
+
+bool RefPutNonIntraBlock(RefBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count) {
+    RefBitWriter out = w;
+    int32_t written = 0, run = 0;
+    if (block[0] == 0) {
+        run = 1;
+    } else if (block[0] == 1 || block[0] == -1) {
+        out.Put(block[0] < 0 ? 3 : 2, 2);
+        written = 1;
+    } else {
+        if (!RefRunLevel(out, codes, 0, block[0])) return false;
+        written = 1;
+    }
+    if (!RefCoefficients(out, block, codes, count, written, run)) return false;
+    w = out;
+    return true;
+}
+
 std::vector<std::string> RandomPrefixCodes(Rng& rng, int codes, int maxLength, bool gaps) {
     std::vector<std::string> leaves = {"0", "1"};
     for (int guard = 0; static_cast<int>(leaves.size()) < codes && guard < 100 * codes; ++guard) {

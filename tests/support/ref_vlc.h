@@ -59,6 +59,21 @@ int RefDecode(const std::vector<VlcEntry>& entries, const uint32_t* words, int64
 // so that some bit patterns form no code.
 std::vector<std::string> RandomPrefixCodes(Rng& rng, int codes, int maxLength, bool gaps);
 
+// The MPEG-2 block writers, bit by bit from the coefficient syntax, with the
+// run-level codes looked up in the code list's entries (run-level form; run
+// 254 and 255 are not looked up). Both return false, writing nothing, for a
+// block with an escaped level outside -2047..2047.
+struct RefBlockCodes {
+    const std::vector<int32_t>* dcSizeTable;  // (code, length) pairs
+    const std::vector<VlcEntry>* runLevel;
+    const int32_t* scan;
+    int eobLength;
+    uint32_t eobCode;
+};
+bool RefPutIntraBlock(RefBitWriter& w, const int16_t* block, int32_t& predictor, const RefBlockCodes& codes,
+                      int32_t count);
+bool RefPutNonIntraBlock(RefBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count);
+
 // Stream positions <-> (word index, bit index) of a WordReadCursor.
 inline int64_t StreamPos(int64_t word, int32_t bit) { return word * 32 + (31 - bit); }
 
