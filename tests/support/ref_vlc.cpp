@@ -66,6 +66,30 @@ int RefDecode(const std::vector<VlcEntry>& entries, const uint32_t* words, int64
     return -1;
 }
 
+RefVlcTree::RefVlcTree(const std::vector<VlcEntry>& entries) : nodes_(1) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        int32_t n = 0;
+        for (char c : entries[i].bits) {
+            const int b = c == '1' ? 1 : 0;
+            if (nodes_[static_cast<size_t>(n)].child[b] < 0) {
+                nodes_[static_cast<size_t>(n)].child[b] = static_cast<int32_t>(nodes_.size());
+                nodes_.emplace_back();
+            }
+            n = nodes_[static_cast<size_t>(n)].child[b];
+        }
+        nodes_[static_cast<size_t>(n)].entry = static_cast<int32_t>(i);
+    }
+}
+
+int RefVlcTree::Decode(const uint32_t* words, int64_t& pos) const {
+    int32_t n = 0;
+    for (;;) {
+        n = nodes_[static_cast<size_t>(n)].child[RefStreamBit(words, pos++)];
+        if (n < 0) return -1;
+        if (nodes_[static_cast<size_t>(n)].entry >= 0) return nodes_[static_cast<size_t>(n)].entry;
+    }
+}
+
 namespace {
 
 // Appends the code of (run, level) from the list, or the escape.

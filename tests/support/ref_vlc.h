@@ -59,6 +59,23 @@ int RefDecode(const std::vector<VlcEntry>& entries, const uint32_t* words, int64
 // so that some bit patterns form no code.
 std::vector<std::string> RandomPrefixCodes(Rng& rng, int codes, int maxLength, bool gaps);
 
+// The codes of a list as a binary tree, decoded one bit at a time.
+class RefVlcTree {
+public:
+    explicit RefVlcTree(const std::vector<VlcEntry>& entries);
+    // Decodes the code at stream position pos and moves pos past it; returns
+    // the entry index (the last of equal codes), or -1 when the bits leave
+    // the tree (pos then stands after the bit that did).
+    int Decode(const uint32_t* words, int64_t& pos) const;
+
+private:
+    struct Node {
+        int32_t child[2] = {-1, -1};
+        int32_t entry = -1;
+    };
+    std::vector<Node> nodes_;
+};
+
 // The MPEG-2 block writers, bit by bit from the coefficient syntax, with the
 // run-level codes looked up in the code list's entries (run-level form; run
 // 254 and 255 are not looked up). Both return false, writing nothing, for a
