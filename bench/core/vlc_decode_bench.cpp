@@ -2,6 +2,7 @@
 // decoders against a binary tree walked one bit at a time, the block writers
 // against the bit-by-bit reference writer.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/bench_util.h"
@@ -14,90 +15,70 @@ namespace {
 
 using namespace zvopix::test;
 
-constexpr int32_t kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                                 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                                 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                                 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+constexpr const int32_t* kZigzag = kMpeg2Zigzag;
 
-// Entries drawn as a real coder meets them: a code of length L about as often
-// as 2^-L says.
-std::vector<size_t> RealisticSymbols(const std::vector<VlcEntry>& entries, size_t n, uint64_t seed) {
-    Rng rng(seed);
-    std::vector<size_t> out;
-    while (out.size() < n) {
-        const size_t i = static_cast<size_t>(rng.Range(0, static_cast<int64_t>(entries.size()) - 1));
-        const size_t len = entries[i].bits.size();
-        if (rng.Range(0, (int64_t{1} << (len < 20 ? len : 20)) - 1) < 8) out.push_back(i);
-    }
-    return out;
-}
-
+// A stream of realistic codes of one table, with the table built for the
+// decoder and the binary tree for the reference.
 struct CodedStream {
     std::vector<VlcEntry> entries;
+    bool runLevel;
     std::vector<uint32_t> words;
-    size_t symbols;
+    std::vector<size_t> symbols;
+    VlcDecodeTable* table = nullptr;
+    CodedStream(std::vector<VlcEntry> e, const std::vector<int32_t>& widths, bool rl, size_t n)
+        : entries(std::move(e)), runLevel(rl) {
+        Rng rng(11);
+        RefBitWriter w;
+        symbols = PutRandomCodes(rng, entries, n, true, w);
+        words = w.Words(1);
+        const auto list = MakeCodeList(widths, entries, rl ? ListForm::RunLevel : ListForm::Value);
+        if (rl) zvoiHuffmanRunLevelTableInitAlloc_32s(list.data(), &table);
+        else zvoiHuffmanTableInitAlloc_32s(list.data(), &table);
+    }
+    ~CodedStream() { zvoiHuffmanTableFree_32s(table); }
 };
 
-CodedStream MakeStream(std::vector<VlcEntry> entries, size_t n) {
-    RefBitWriter w;
-    for (size_t i : RealisticSymbols(entries, n, 11)) w.PutString(entries[i].bits);
-    return CodedStream{std::move(entries), w.Words(1), n};
+// Built on first use, once main runs: the library is not called during
+// static initialisation.
+const CodedStream* Stream(bool coefficients) {
+    if (coefficients) {
+        static const CodedStream s(Mpeg2RunLevelEntries(kMpeg2TableZero), {8, 9}, true, 20000);
+        return &s;
+    }
+    static const CodedStream s(Mpeg2DcSizeEntries(kMpeg2DcSizeLuma), {4, 5}, false, 20000);
+    return &s;
 }
 
-void DecodePair(benchmark::State& state, bool reference) {
-    const CodedStream s = MakeStream(Mpeg2RunLevelEntries(kMpeg2TableZero), 20000);
-    const auto list = MakeCodeList({8, 9}, s.entries, ListForm::RunLevel);
-    RunLevelDecodeTable* table = nullptr;
-    zvoiHuffmanRunLevelTableInitAlloc_32s(list.data(), &table);
-    const RefVlcTree tree(s.entries);
+void Decode(benchmark::State& state, bool coefficients, bool reference) {
+    const CodedStream* s = Stream(coefficients);
+    const RefVlcTree tree(s->entries);
     int64_t sum = 0;
     for (auto _ : state) {
         if (reference) {
             int64_t pos = 0;
-            for (size_t i = 0; i < s.symbols; ++i) {
-                const VlcEntry& e = s.entries[static_cast<size_t>(tree.Decode(s.words.data(), pos))];
+            for (size_t i = 0; i < s->symbols.size(); ++i) {
+                const VlcEntry& e = s->entries[static_cast<size_t>(tree.Decode(s->words.data(), pos))];
                 sum += e.value + e.level;
             }
         } else {
-            const uint32_t* p = s.words.data();
+            const uint32_t* p = s->words.data();
             int32_t bit = 31;
-            for (size_t i = 0; i < s.symbols; ++i) {
-                uint8_t run;
-                int16_t level;
-                zvoiDecodeHuffmanPair_1u16s(&p, &bit, table, &run, &level);
-                sum += run + level;
+            for (size_t i = 0; i < s->symbols.size(); ++i) {
+                if (s->runLevel) {
+                    uint8_t run;
+                    int16_t level;
+                    zvoiDecodeHuffmanPair_1u16s(&p, &bit, s->table, &run, &level);
+                    sum += run + level;
+                } else {
+                    int32_t v;
+                    zvoiDecodeHuffmanOne_1u32s(&p, &bit, &v, s->table);
+                    sum += v;
+                }
             }
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.symbols));
-    zvoiHuffmanTableFree_32s(table);
-}
-
-void DecodeOne(benchmark::State& state, bool reference) {
-    const CodedStream s = MakeStream(Mpeg2DcSizeEntries(kMpeg2DcSizeLuma), 20000);
-    const auto list = MakeCodeList({4, 5}, s.entries, ListForm::Value);
-    VlcDecodeTable* table = nullptr;
-    zvoiHuffmanTableInitAlloc_32s(list.data(), &table);
-    const RefVlcTree tree(s.entries);
-    int64_t sum = 0;
-    for (auto _ : state) {
-        if (reference) {
-            int64_t pos = 0;
-            for (size_t i = 0; i < s.symbols; ++i) sum += s.entries[static_cast<size_t>(tree.Decode(s.words.data(), pos))].value;
-        } else {
-            const uint32_t* p = s.words.data();
-            int32_t bit = 31;
-            for (size_t i = 0; i < s.symbols; ++i) {
-                int32_t v;
-                zvoiDecodeHuffmanOne_1u32s(&p, &bit, &v, table);
-                sum += v;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.symbols));
-    zvoiHuffmanTableFree_32s(table);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s->symbols.size()));
 }
 
 // Blocks as a quantiser leaves them: a few low-frequency coefficients, small
@@ -165,10 +146,10 @@ void PutBlocks(benchmark::State& state, bool intra, bool reference) {
 }
 
 const int kRegistered = [] {
-    benchmark::RegisterBenchmark("DecodeHuffmanPair_1u16s/mpeg2-b14/ref", DecodePair, true);
-    benchmark::RegisterBenchmark("DecodeHuffmanPair_1u16s/mpeg2-b14/kernel", DecodePair, false);
-    benchmark::RegisterBenchmark("DecodeHuffmanOne_1u32s/mpeg2-dc-size/ref", DecodeOne, true);
-    benchmark::RegisterBenchmark("DecodeHuffmanOne_1u32s/mpeg2-dc-size/kernel", DecodeOne, false);
+    benchmark::RegisterBenchmark("DecodeHuffmanPair_1u16s/mpeg2-b14/ref", Decode, true, true);
+    benchmark::RegisterBenchmark("DecodeHuffmanPair_1u16s/mpeg2-b14/kernel", Decode, true, false);
+    benchmark::RegisterBenchmark("DecodeHuffmanOne_1u32s/mpeg2-dc-size/ref", Decode, false, true);
+    benchmark::RegisterBenchmark("DecodeHuffmanOne_1u32s/mpeg2-dc-size/kernel", Decode, false, false);
     benchmark::RegisterBenchmark("PutIntraBlock/1000-blocks/ref", PutBlocks, true, true);
     benchmark::RegisterBenchmark("PutIntraBlock/1000-blocks/kernel", PutBlocks, true, false);
     benchmark::RegisterBenchmark("PutNonIntraBlock/1000-blocks/ref", PutBlocks, false, true);

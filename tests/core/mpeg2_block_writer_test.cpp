@@ -20,11 +20,7 @@ namespace {
 
 using namespace zvopix::test;
 
-// The zigzag scan of MPEG-2.
-constexpr int32_t kZigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                                 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                                 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                                 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+constexpr const int32_t* kZigzag = kMpeg2Zigzag;
 
 struct EncodeTable {
     RunLevelEncodeTable* t = nullptr;
@@ -149,38 +145,33 @@ TEST(Mpeg2BlockWriter, NonIntraFirstCoefficientAndRuns) {
 
 TEST(Mpeg2BlockWriter, ExactFillLeavesTheNextWordAndSpillAssignsIt) {
     const Mpeg2Codes c(kMpeg2TableZero, kMpeg2DcSizeLuma);
-    int16_t block[64] = {};
-    {
-        // The end-of-block code "10" fills the last 2 bits: the next word is not touched.
-        Stream s(2, 0xFFFFFFFCu, 2);
-        s.plane.at(1, 0) = 0xDEADBEEFu;
-        ASSERT_EQ(zvoiPutNonIntraBlock(&s.word, &s.freeBits, block, c.table.t, kZigzag, 2, 2, 0), StatusOk);
-        EXPECT_EQ(s.plane.at(0, 0), 0xFFFFFFFEu);
-        EXPECT_EQ(s.plane.at(1, 0), 0xDEADBEEFu);
-        EXPECT_EQ(s.word, s.plane.base() + 1);
-        EXPECT_EQ(s.freeBits, 32);
-    }
-    {
-        // With 1 bit free, "10" crosses: the next word is assigned 0 at its top.
-        Stream s(2, 0xFFFFFFFEu, 1);
-        s.plane.at(1, 0) = 0xFFFFFFFFu;
-        ASSERT_EQ(zvoiPutNonIntraBlock(&s.word, &s.freeBits, block, c.table.t, kZigzag, 2, 2, 0), StatusOk);
-        EXPECT_EQ(s.plane.at(0, 0), 0xFFFFFFFFu);
-        EXPECT_EQ(s.plane.at(1, 0), 0x00000000u);
-        EXPECT_EQ(s.word, s.plane.base() + 1);
-        EXPECT_EQ(s.freeBits, 31);
-    }
-    {
-        // A 32-bit end-of-block code in a fresh word, and a 0-bit one after it.
-        Stream s(2, 0, 32);
-        s.plane.at(1, 0) = 0x12345678u;
-        ASSERT_EQ(zvoiPutNonIntraBlock(&s.word, &s.freeBits, block, c.table.t, kZigzag, 32,
-                                       static_cast<int32_t>(0x87654321u), 0),
+    const int16_t block[64] = {};
+    struct Case {
+        const char* what;
+        uint32_t first, next;  // the two words before the call
+        int32_t freeBits, eobLength;
+        uint32_t eobCode;
+        uint32_t wantFirst, wantNext;
+        int32_t wantWord, wantFree;
+    };
+    const std::vector<Case> cases = {
+        {"2-bit code fills the word: the next one is not touched", 0xFFFFFFFCu, 0xDEADBEEFu, 2, 2, 2, 0xFFFFFFFEu,
+         0xDEADBEEFu, 1, 32},
+        {"2-bit code crosses: the next word is assigned", 0xFFFFFFFEu, 0xFFFFFFFFu, 1, 2, 2, 0xFFFFFFFFu, 0u, 1, 31},
+        {"32-bit code in a fresh word", 0, 0x12345678u, 32, 32, 0x87654321u, 0x87654321u, 0x12345678u, 1, 32},
+        {"0-bit code writes nothing", 0x12345678u, 0x9ABCDEF0u, 32, 0, 0xFFFFFFFFu, 0x12345678u, 0x9ABCDEF0u, 0, 32},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        Stream s(2, cs.first, cs.freeBits);
+        s.plane.at(1, 0) = cs.next;
+        ASSERT_EQ(zvoiPutNonIntraBlock(&s.word, &s.freeBits, block, c.table.t, kZigzag, cs.eobLength,
+                                       static_cast<int32_t>(cs.eobCode), 0),
                   StatusOk);
-        EXPECT_EQ(s.plane.at(0, 0), 0x87654321u);
-        ASSERT_EQ(zvoiPutNonIntraBlock(&s.word, &s.freeBits, block, c.table.t, kZigzag, 0, -1, 0), StatusOk);
-        EXPECT_EQ(s.plane.at(1, 0), 0x12345678u);
-        EXPECT_EQ(s.freeBits, 32);
+        EXPECT_EQ(s.plane.at(0, 0), cs.wantFirst);
+        EXPECT_EQ(s.plane.at(1, 0), cs.wantNext);
+        EXPECT_EQ(s.word, s.plane.base() + cs.wantWord);
+        EXPECT_EQ(s.freeBits, cs.wantFree);
     }
 }
 

@@ -162,11 +162,7 @@ TEST(VlcDecode, RandomCodeSetsAgainstReference) {
         RefBitWriter w;
         const int lead = static_cast<int>(rng.Range(0, 31));
         w.Put(rng.Next(), lead);
-        std::vector<size_t> sent;
-        for (int i = 0; i < 200; ++i) {
-            sent.push_back(static_cast<size_t>(rng.Range(0, static_cast<int64_t>(entries.size()) - 1)));
-            w.PutString(entries[sent.back()].bits);
-        }
+        const std::vector<size_t> sent = PutRandomCodes(rng, entries, 200, false, w);
         GuardedStream s(w.Words(1));
         const uint32_t* p = s.data();
         int32_t bit = 31 - lead;
@@ -237,11 +233,7 @@ TEST(VlcDecode, Mpeg2CoefficientAndDcSizeTables) {
         const OwnedTable table(MakeCodeList({5, 6, 6}, entries, ListForm::RunLevel), ListForm::RunLevel);
         Rng rng(7);
         RefBitWriter w;
-        std::vector<size_t> sent;
-        for (int i = 0; i < 2000; ++i) {
-            sent.push_back(static_cast<size_t>(rng.Range(0, static_cast<int64_t>(entries.size()) - 1)));
-            w.PutString(entries[sent.back()].bits);
-        }
+        const std::vector<size_t> sent = PutRandomCodes(rng, entries, 2000, false, w);
         GuardedStream s(w.Words(1));
         const uint32_t* p = s.data();
         int32_t bit = 31;

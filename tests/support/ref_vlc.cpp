@@ -159,6 +159,19 @@ bool RefPutNonIntraBlock(RefBitWriter& w, const int16_t* block, const RefBlockCo
     return true;
 }
 
+std::vector<size_t> PutRandomCodes(Rng& rng, const std::vector<VlcEntry>& entries, size_t n, bool realistic,
+                                   RefBitWriter& w) {
+    std::vector<size_t> sent;
+    while (sent.size() < n) {
+        const size_t i = static_cast<size_t>(rng.Range(0, static_cast<int64_t>(entries.size()) - 1));
+        const size_t len = entries[i].bits.size() < 20 ? entries[i].bits.size() : 20;
+        if (realistic && rng.Range(0, (int64_t{1} << len) - 1) >= 8) continue;
+        sent.push_back(i);
+        w.PutString(entries[i].bits);
+    }
+    return sent;
+}
+
 std::vector<std::string> RandomPrefixCodes(Rng& rng, int codes, int maxLength, bool gaps) {
     std::vector<std::string> leaves = {"0", "1"};
     for (int guard = 0; static_cast<int>(leaves.size()) < codes && guard < 100 * codes; ++guard) {

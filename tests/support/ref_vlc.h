@@ -91,6 +91,11 @@ bool RefPutIntraBlock(RefBitWriter& w, const int16_t* block, int32_t& predictor,
                       int32_t count);
 bool RefPutNonIntraBlock(RefBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count);
 
+// Appends n codes of the entries picked at random and returns their indexes:
+// uniformly, or, with `realistic`, a code of L bits about as often as 2^-L.
+std::vector<size_t> PutRandomCodes(Rng& rng, const std::vector<VlcEntry>& entries, size_t n, bool realistic,
+                                   RefBitWriter& w);
+
 // Stream positions <-> (word index, bit index) of a WordReadCursor.
 inline int64_t StreamPos(int64_t word, int32_t bit) { return word * 32 + (31 - bit); }
 

@@ -45,6 +45,12 @@ std::vector<VlcEntry> Mpeg2DcSizeEntries(const Mpeg2DcSizeCode* codes);
 // The writers' DcSizeTable: (code, length) per size 0..11.
 std::vector<int32_t> Mpeg2DcSizeTable(const Mpeg2DcSizeCode* codes);
 
+// The zigzag scan: entry i is the raster index of scan position i.
+inline constexpr int32_t kMpeg2Zigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                             12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                             35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                             58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
 inline constexpr int32_t kRunEndOfBlock = 254;
 inline constexpr int32_t kRunEscape = 255;
 
