@@ -40,5 +40,6 @@ for p in "${presets[@]}"; do
     passed=$((passed + t - f)); failed=$((failed + f))
     [ "$f" = 0 ] || grep -A200 'The following tests FAILED' "$logdir/$p.ctest.log" || true
 done
+./scripts/run-fuzz.sh; case $? in 0) passed=$((passed + 1)) ;; 77) ;; *) failed=$((failed + 1)) ;; esac
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -13,7 +13,7 @@
 // 8-15 and the signed 16-bit level in bits 16-31. The decoders read a leaf
 // whose bits 8-31 equal kInvalidLeafSymbol as invalid.
 //
-// Tables built here have level widths 1..24, at most 2^24 words (so every link
+// Tables built here have level widths 1..23, at most 2^24 words (so every link
 // index fits in bits 8-31 unsigned), links only above the last level, and
 // every slot index inside its level.
 #pragma once

@@ -71,30 +71,30 @@ ZVOPIX_INLINE void StoreWordReader(const WordReader& r, WordReadCursor c) {
 }
 
 // The next n bits (1..32) as an unsigned value, first bit most significant,
-// without moving. Loads the word after the current one only when the bits
-// reach or cross bit 0 of the current word.
+// without moving. The word after the current one counts only when the bits
+// reach or cross bit 0 of the current word; otherwise the current word is
+// loaded in its place, so no branch is needed and no word past the contract
+// is touched.
 ZVOPIX_INLINE uint32_t PeekBits(const WordReader& r, int32_t n) {
+    const bool crosses = n > r.bit;
+    const uint32_t next = r.word[crosses] & (0u - static_cast<uint32_t>(crosses));
 #if defined(__x86_64__)
-    // A 64-bit window over the current word and, when needed, the next one.
-    uint64_t window = static_cast<uint64_t>(r.word[0]) << 32;
-    if (n > r.bit) window |= r.word[1];
+    // A 64-bit window over the current word and the next one.
+    const uint64_t window = (static_cast<uint64_t>(r.word[0]) << 32) | next;
     return static_cast<uint32_t>((window << (31 - r.bit)) >> (64 - n));
 #else
     // Eight registers: keep to 32-bit shifts. `top` holds the unread bits
     // from bit 31 down.
-    uint32_t top = r.word[0] << (31 - r.bit);
-    if (n > r.bit) top |= (r.word[1] >> 1) >> r.bit;
+    const uint32_t top = (r.word[0] << (31 - r.bit)) | ((next >> 1) >> r.bit);
     return top >> (32 - n);
 #endif
 }
 
 // Moves past n bits (0..32).
 ZVOPIX_INLINE void SkipBits(WordReader& r, int32_t n) {
-    r.bit -= n;
-    if (r.bit < 0) {
-        r.bit += 32;
-        ++r.word;
-    }
+    const int32_t b = r.bit - n;  // -32 .. 31
+    r.word += static_cast<uint32_t>(b) >> 31;
+    r.bit = b & 31;
 }
 
 // Reads n bits (1..32).
@@ -108,11 +108,9 @@ ZVOPIX_INLINE uint32_t ReadBit(WordReader& r) { return ReadBits(r, 1); }
 
 // Steps back over u bits (0..31) that were read.
 ZVOPIX_INLINE void GiveBackBits(WordReader& r, int32_t u) {
-    r.bit += u;
-    if (r.bit > 31) {
-        r.bit -= 32;
-        --r.word;
-    }
+    const int32_t b = r.bit + u;  // 0 .. 62
+    r.word -= b >> 5;
+    r.bit = b & 31;
 }
 
 // ---- writing ----

@@ -30,6 +30,8 @@ typedef uint32_t VlcDecodeTable;
 typedef uint32_t RunLevelDecodeTable;
 /* Element of a run-level encode table: header, per-run offsets, per-run levels. */
 typedef int32_t RunLevelEncodeTable;
+/* Element of a DC size table: (code, length in bits) for each DC size 0, 1, 2, ... */
+typedef int32_t DcSizeTable;
 
 /* Slot word of every decode table slot that no code reaches. */
 enum { InvalidCodeMarker = 0x00F0F101 };
@@ -49,6 +51,19 @@ ZVOPIX_API StatusCode zvoiDecodeHuffmanOne_1u32s(const uint32_t** ppWord, int32_
 ZVOPIX_API StatusCode zvoiDecodeHuffmanPair_1u16s(const uint32_t** ppWord, int32_t* pBitIndex,
                                                   const RunLevelDecodeTable* pTable, uint8_t* pRun,
                                                   int16_t* pLevel);
+
+/* Builds the run-level encode table of a run-level code list; free it with zvoiHuffmanTableFree_32s. */
+ZVOPIX_API StatusCode zvoiCreateRLEncodeTable(const VlcCodeList* codeList, RunLevelEncodeTable** table);
+
+/* Writes an MPEG-2 intra block (DC size and differential, AC run-level codes, end of block) to a word bitstream. */
+ZVOPIX_API StatusCode zvoiPutIntraBlock(uint32_t** ppWord, int32_t* pFreeBits, const int16_t* pBlock,
+                                        int32_t* pDcPredictor, const DcSizeTable* pDcSizeTable,
+                                        const RunLevelEncodeTable* pRunLevelTable, const int32_t* pScanTable,
+                                        int32_t eobLength, int32_t eobCode, int32_t count);
+/* Writes an MPEG-2 non-intra block (run-level codes, end of block) to a word bitstream. */
+ZVOPIX_API StatusCode zvoiPutNonIntraBlock(uint32_t** ppWord, int32_t* pFreeBits, const int16_t* pBlock,
+                                           const RunLevelEncodeTable* pRunLevelTable, const int32_t* pScanTable,
+                                           int32_t eobLength, int32_t eobCode, int32_t count);
 
 /* ---- Coefficient scans and zero count ---- */
 

@@ -2,7 +2,14 @@
 // unreached slots, the refusals, and lists that break the rules.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <spawn.h>
 #include <stdint.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -214,12 +221,58 @@ TEST(VlcTableBuild, NullPointers) {
     EXPECT_EQ(t, nullptr);
 }
 
-TEST(VlcTableBuild, BindsTheAllocatorAndFreesThroughIt) {
-    const auto list = MakeCodeList({2}, {{"1", 1}}, ListForm::Value);
+// Run in a fresh process by the test below, with the frame's test side
+// allocator on the library path: the first table build of the process binds
+// the allocator, and the builders and the free function go through it.
+TEST(VlcTableBindingChild, DISABLED_TableBuildsBindAndUseTheSideAllocator) {
+    if (!getenv("ZVOPIX_VLC_BINDING_CHILD")) GTEST_SKIP() << "runs only in the child process";
+    ASSERT_EQ(zvopix::GetAllocatorHooks().bound, 0u);
+    const auto list = MakeCodeList({2, 2}, {{"1", 1}, {"010", 2}}, ListForm::Value);
     VlcDecodeTable* t = nullptr;
     ASSERT_EQ(zvoiHuffmanTableInitAlloc_32s(list.data(), &t), StatusOk);
-    EXPECT_EQ(zvopix::GetAllocatorHooks().bound, 1u);
+    ASSERT_EQ(zvopix::GetAllocatorHooks().bound, 1u);
+    void* side = dlopen("libqzmalloc.dll", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(side, nullptr) << "the side allocator was not bound";
+    auto counts = reinterpret_cast<size_t* (*)()>(dlsym(side, "side_call_counts"))();
+    // The scratch array (2 codes of 8 bytes) and the table (10 words), with the
+    // alignment slack and the back-pointer slot; the scratch released.
+    EXPECT_EQ(counts[0], 2u);
+    EXPECT_EQ(counts[4], 40u + 32u + sizeof(void*));
+    EXPECT_EQ(counts[3], 1u);
     EXPECT_EQ(zvoiHuffmanTableFree_32s(t), StatusOk);
+    EXPECT_EQ(counts[3], 2u);
+    RunLevelEncodeTable* e = nullptr;
+    ASSERT_EQ(zvoiCreateRLEncodeTable(std::vector<int32_t>{0, 1, 2, -1}.data(), &e), StatusOk);
+    EXPECT_EQ(counts[0], 3u);
+    EXPECT_EQ(counts[4], 12u + 32u + sizeof(void*));
+    EXPECT_EQ(zvoiHuffmanTableFree_32s(e), StatusOk);
+    EXPECT_EQ(counts[3], 3u);
+    dlclose(side);
+}
+
+TEST(VlcTableBuild, FirstTableBuildBindsTheSideAllocator) {
+    // The side library of the frame's binding tests, built beside this binary.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path sideDir = exe.parent_path().parent_path() / "tests/core/binding/plain";
+    if (ec || exe.filename() != "zvopix_core_tests" || !std::filesystem::exists(sideDir / "libqzmalloc.dll"))
+        GTEST_SKIP() << "no side allocator beside " << exe;
+    const std::string filter = "--gtest_filter=VlcTableBindingChild.*";
+    const std::string path = "LD_LIBRARY_PATH=" + sideDir.string();
+    std::vector<std::string> env = {path, "ZVOPIX_VLC_BINDING_CHILD=1"};
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "LD_LIBRARY_PATH=", 16) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exeName = exe.string(), also = "--gtest_also_run_disabled_tests";
+    char* argv[] = {exeName.data(), const_cast<char*>(filter.c_str()), also.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exeName.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child run failed";
 }
 
 }  // namespace
