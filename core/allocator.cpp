@@ -38,12 +38,25 @@ bool ReadDataEntry(platform::ModuleHandle module, const char* name, T& out) {
 
 }  // namespace
 
+namespace {
+
+// Points an entry at its trampoline unless something is there already: a
+// caller that allocated before the load-time set-up ran (a static link whose
+// constructors ran first) has bound the entries, and they must stay bound.
+template <class T>
+void InstallTrampoline(T* slot, T trampoline) {
+    T expected = nullptr;
+    __atomic_compare_exchange_n(slot, &expected, trampoline, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+}
+
+}  // namespace
+
 int32_t DllMain(void*, uint32_t reason, void*) {
     if (reason == kReasonProcessAttach) {
-        PublishEntry(&gHooks.mallocEntry, &LazyMalloc);
-        PublishEntry(&gHooks.callocEntry, &LazyCalloc);
-        PublishEntry(&gHooks.reallocEntry, &LazyRealloc);
-        PublishEntry(&gHooks.freeEntry, &LazyFree);
+        InstallTrampoline(&gHooks.mallocEntry, &LazyMalloc);
+        InstallTrampoline(&gHooks.callocEntry, &LazyCalloc);
+        InstallTrampoline(&gHooks.reallocEntry, &LazyRealloc);
+        InstallTrampoline(&gHooks.freeEntry, &LazyFree);
     }
     return 1;
 }

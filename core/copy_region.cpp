@@ -55,7 +55,7 @@ using simd::Store16;
 using simd::Store16Aligned;
 
 constexpr size_t kChunk = 256 * 1024;
-constexpr uintptr_t Misalignment(const void* p) { return reinterpret_cast<uintptr_t>(p) & 15; }
+ZVOPIX_INLINE uintptr_t Misalignment(const void* p) { return reinterpret_cast<uintptr_t>(p) & 15; }
 
 
 // Below 64 bytes: two possibly overlapping moves of the largest power of two

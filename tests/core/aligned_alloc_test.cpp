@@ -30,4 +30,20 @@ TEST(AlignedAlloc, RefusesEmptyAndNegativeSizes) {
     zvopix::FreeAligned(nullptr);
 }
 
+// A load-time notification that arrives after the first allocation (static
+// links can run constructors in either order) leaves the bound entries alone.
+TEST(AlignedAlloc, LateProcessAttachKeepsTheBinding) {
+    zvopix::FreeAligned(zvopix::AllocAligned(8));
+    const zvopix::AllocatorHooks before = zvopix::GetAllocatorHooks();
+    ASSERT_EQ(before.bound, 1u);
+    EXPECT_EQ(zvopix::DllMain(nullptr, zvopix::kReasonProcessAttach, nullptr), 1);
+    const zvopix::AllocatorHooks after = zvopix::GetAllocatorHooks();
+    EXPECT_EQ(after.mallocEntry, before.mallocEntry);
+    EXPECT_EQ(after.freeEntry, before.freeEntry);
+    EXPECT_NE(after.mallocEntry, &zvopix::LazyMalloc);
+    void* p = zvopix::AllocAligned(64);
+    EXPECT_NE(p, nullptr);
+    zvopix::FreeAligned(p);
+}
+
 }  // namespace
