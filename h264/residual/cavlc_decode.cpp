@@ -46,6 +46,20 @@ bool DecodeLevels(WordReader& pos, int32_t totalCoeff, int32_t trailingOnes, int
     return true;
 }
 
+// Decodes a total_zeros or run_before code (the low 8 bits of its value in the
+// 16-bit block form) and gives back the walk's surplus bits when the count lies
+// in 0..limit. -1 for a code the table does not hold and for a count out of
+// range alike, with the reader left after every bit the walk read.
+template <bool WholeValues>
+int32_t ReadBoundedCount(WordReader& pos, Table t, int32_t limit) {
+    const uint32_t slot = WalkVlcTable(pos, t);
+    const int32_t value = VlcLeafSymbol(slot);
+    const int32_t count = WholeValues ? value : (value & 0xFF);
+    if (VlcLeafIsInvalid(slot) || value < 0 || count > limit) return -1;
+    GiveBackBits(pos, VlcLeafGiveBack(slot));
+    return count;
+}
+
 // The block syntax shared by every decoder. `blockSize` coefficients are written
 // at *coeffCursor; `place(scanIndex)` gives a scan index's block index.
 template <class Coeff, bool WholeValues, class Place>
@@ -84,11 +98,8 @@ Outcome DecodeBlock(WordReader& pos, int32_t nC, int32_t maxNumCoeff, int32_t bl
     if (totalCoeff < maxNumCoeff) {
         const Table t = totalZerosTables[totalCoeff];
         if (!t) return {StatusNullPointer, Stage::PastToken};
-        int32_t value;
-        const bool valid = ReadVlcValue(pos, t, value);
-        zerosLeft = WholeValues ? value : (value & 0xFF);
-        if (!valid || value < 0 || zerosLeft > maxNumCoeff - totalCoeff)
-            return {StatusBadCode, Stage::PastToken};
+        zerosLeft = ReadBoundedCount<WholeValues>(pos, t, maxNumCoeff - totalCoeff);
+        if (zerosLeft < 0) return {StatusBadCode, Stage::PastToken};
     }
 
     const int32_t offset = blockSize == 16 ? 16 - maxNumCoeff : 0;
@@ -98,10 +109,8 @@ Outcome DecodeBlock(WordReader& pos, int32_t nC, int32_t maxNumCoeff, int32_t bl
         if (remaining > 1 && zerosLeft > 0) {
             const Table t = runBeforeTables[zerosLeft];
             if (!t) return {StatusNullPointer, Stage::PastToken};
-            int32_t value;
-            const bool valid = ReadVlcValue(pos, t, value);
-            run = WholeValues ? value : (value & 0xFF);
-            if (!valid || value < 0 || run > zerosLeft) return {StatusBadCode, Stage::PastToken};
+            run = ReadBoundedCount<WholeValues>(pos, t, zerosLeft);
+            if (run < 0) return {StatusBadCode, Stage::PastToken};
         }
         out[place(remaining - 1 + zerosLeft + offset)] = static_cast<Coeff>(levels[k]);
         zerosLeft -= run;

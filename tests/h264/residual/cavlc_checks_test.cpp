@@ -82,12 +82,14 @@ TEST(CavlcRefusals, AtCoeffToken) {
 
 // Later refusals: the count is written and the block zeroed (levels before a
 // failing run stored), the coefficient cursor stays; the 16-bit form puts the bit
-// cursor back at the block's start, the 32-bit form leaves it after the bits read.
+// cursor back at the block's start, the 32-bit form leaves it after the bits read,
+// a refused count after every bit its table walk read (the tables here look at 8
+// bits per level, so a 9..16-bit code is a walk of 16 bits).
 TEST(CavlcRefusals, AfterCoeffToken) {
     struct Case { const char* name; std::string bits; int16_t maxNumCoeff; int consumed32; std::vector<int32_t> out; uint16_t count; };
     const Case cases[] = {
         // TotalCoeff 1 (one trailing one), total_zeros 15 > 14 in an AC block.
-        {"total_zeros beyond the block", "01 0 000000001 1111", 15, 2 + 1 + 9, kZeroed, 1},
+        {"total_zeros beyond the block", "01 0 000000001 1111", 15, 2 + 1 + 16, kZeroed, 1},
         // 32 zero bits where a level_prefix is expected.
         {"level_prefix of 32 zeros", "000101" + std::string(40, '0'), 16, 6, kZeroed, 1},
     };
@@ -118,7 +120,7 @@ TEST(CavlcRefusals, AfterCoeffToken) {
         EXPECT_EQ(r.advanced, 0);
     }
     EXPECT_EQ(r16.words * 32 + (31 - r16.bit), 0);
-    EXPECT_EQ(r32.words * 32 + (31 - r32.bit), 5 + 3 + 6 + 3 + 11);
+    EXPECT_EQ(r32.words * 32 + (31 - r32.bit), 5 + 3 + 6 + 3 + 16);
 }
 
 // A null total_zeros entry is refused when it is needed, in both forms.
