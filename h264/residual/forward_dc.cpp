@@ -65,13 +65,16 @@ ZVOPIX_INLINE void LumaDcTransformShift_16(__m128i& r01, __m128i& r23) {
     r23 = _mm_srai_epi16(r23, 1);
 }
 
-// 4:2:2 chroma DC transform, 16-bit: row sums R and differences D (saturated,
-// as are their negations), then a wrapping 4-point Hadamard down both columns.
+// 4:2:2 chroma DC transform, 16-bit: row sums R and differences D and their
+// negations, each formed exactly in 32 bits and saturated (so -R of a sum above
+// 32767 is -32768), then a wrapping 4-point Hadamard down both columns.
 ZVOPIX_INLINE __m128i Chroma2x4Transform_16(__m128i c) {
-    const __m128i ab = _mm_shuffle_epi8(c, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15));
-    const __m128i ba = _mm_shuffle_epi32(ab, _MM_SHUFFLE(1, 0, 3, 2));
-    const __m128i p = _mm_unpacklo_epi16(_mm_adds_epi16(ab, ba), _mm_subs_epi16(ab, ba));  // pairs (R_k, D_k)
-    const __m128i n = _mm_subs_epi16(_mm_setzero_si128(), p);
+    const __m128i a = _mm_srai_epi32(_mm_slli_epi32(c, 16), 16), b = _mm_srai_epi32(c, 16);  // a_k, b_k
+    const __m128i sum = _mm_add_epi32(a, b), diff = _mm_sub_epi32(a, b);
+    const __m128i pairs01 = _mm_unpacklo_epi32(sum, diff), pairs23 = _mm_unpackhi_epi32(sum, diff);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i p = _mm_packs_epi32(pairs01, pairs23);  // pairs (R_k, D_k)
+    const __m128i n = _mm_packs_epi32(_mm_sub_epi32(zero, pairs01), _mm_sub_epi32(zero, pairs23));
     const __m128i lo = _mm_unpacklo_epi32(p, n), hi = _mm_unpackhi_epi32(p, n);  // P0 -P0 P1 -P1, P2 -P2 P3 -P3
     const __m128i t0 = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0));
     const __m128i t1 = _mm_shuffle_epi32(lo, _MM_SHUFFLE(3, 3, 2, 2));

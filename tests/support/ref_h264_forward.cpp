@@ -182,13 +182,15 @@ void DcTransform2x2(const T* c, T* F, bool saturate) {
     }
 }
 
-// 2x4 transform: row sums and differences, then a 4-point Hadamard down each column.
+// 2x4 transform: row sums and differences, then a 4-point Hadamard down each
+// column; a term entering with minus is the exact negated sum, saturated.
 void DcTransform2x4_16s(const int16_t* c, int16_t* F) {
     int16_t S[2][4], N[2][4];
     for (int k = 0; k < 4; ++k) {
         S[0][k] = Sat(c[2 * k] + c[2 * k + 1]);
         S[1][k] = Sat(c[2 * k] - c[2 * k + 1]);
-        for (int j = 0; j < 2; ++j) N[j][k] = Sat(-S[j][k]);
+        N[0][k] = Sat(-(c[2 * k] + c[2 * k + 1]));
+        N[1][k] = Sat(-(c[2 * k] - c[2 * k + 1]));
     }
     for (int j = 0; j < 2; ++j) {
         F[0 + j] = Wrap16(S[j][0] + S[j][1] + S[j][2] + S[j][3]);
