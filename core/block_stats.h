@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "core/base.h"
+#include "core/block_copy.h"
 #include "core/simd.h"
 
 namespace zvopix {
@@ -13,62 +14,18 @@ namespace zvopix {
 // The four positions of a HalfSampleCode that the block statistics serve.
 ZVOPIX_INLINE bool IsHalfSamplePosition(int32_t code) { return (code & ~12) == 0; }
 
+// The axes of a half-sample position code (bit 3 horizontal, bit 2 vertical).
+constexpr Axes AxesOfHalfSampleCode(int32_t code) {
+    return static_cast<Axes>(((code >> 3) & 1) | (((code >> 2) & 1) << 1));
+}
+
 // Predictions of successive 16-sample rows of an 8-bit reference at a
-// half-sample position, halves rounded up. It reads 16 columns of each row (17
-// at the horizontal and two-axis positions) and, at the vertical and two-axis
-// positions, one row below the last prediction it gives.
+// half-sample position, halves rounded up: the block copies' row predictor. It
+// reads 16 columns of each row (17 at the horizontal and two-axis positions)
+// and, at the vertical and two-axis positions, one row below the last
+// prediction it gives.
 template <int kCode>
-class HalfSampleRows16 {
-public:
-    static constexpr bool kH = (kCode & HalfSampleHorizontal) != 0;
-    static constexpr bool kV = (kCode & HalfSampleVertical) != 0;
-
-    ZVOPIX_INLINE HalfSampleRows16(const uint8_t* ref, int32_t pitch) : row_(ref), pitch_(pitch) {
-        if constexpr (kH && kV) {
-            HorizontalSums(row_, lo_, hi_);
-        } else if constexpr (kV) {
-            lo_ = simd::Load16(row_);
-        }
-    }
-
-    // The prediction of the next row as 16 bytes.
-    ZVOPIX_INLINE __m128i Next() {
-        const uint8_t* cur = row_;
-        row_ = Row(row_, pitch_, 1);
-        if constexpr (kH && kV) {
-            __m128i lo, hi;
-            HorizontalSums(row_, lo, hi);
-            const __m128i two = _mm_set1_epi16(2);
-            const __m128i pLo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo_, lo), two), 2);
-            const __m128i pHi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi_, hi), two), 2);
-            lo_ = lo;
-            hi_ = hi;
-            return _mm_packus_epi16(pLo, pHi);
-        } else if constexpr (kV) {
-            const __m128i below = simd::Load16(row_);
-            const __m128i p = _mm_avg_epu8(lo_, below);
-            lo_ = below;
-            return p;
-        } else if constexpr (kH) {
-            return _mm_avg_epu8(simd::Load16(cur), simd::Load16(cur + 1));
-        } else {
-            return simd::Load16(cur);
-        }
-    }
-
-private:
-    // r(x) + r(x + 1) of one row for x = 0..15, as two vectors of 16-bit lanes.
-    static ZVOPIX_INLINE void HorizontalSums(const uint8_t* row, __m128i& lo, __m128i& hi) {
-        const __m128i a = simd::Load16(row), b = simd::Load16(row + 1);
-        lo = _mm_add_epi16(simd::WidenLo8(a), simd::WidenLo8(b));
-        hi = _mm_add_epi16(simd::WidenHi8(a), simd::WidenHi8(b));
-    }
-
-    const uint8_t* row_;
-    int32_t pitch_;
-    __m128i lo_ = _mm_setzero_si128();
-    __m128i hi_ = _mm_setzero_si128();
-};
+using HalfSampleRows16 = blockcopy::HalfSampleRows<16, AxesOfHalfSampleCode(kCode), 0>;
 
 // |a - b| of 16 byte lanes.
 ZVOPIX_INLINE __m128i AbsDiffU8(__m128i a, __m128i b) {
