@@ -120,20 +120,21 @@ ZVOPIX_INLINE int32_t PageDistance(const void* s, const void* d) {
 ZVOPIX_INLINE bool RegionBackward(int32_t dist) { return dist >= 3936 || (dist >= -160 && dist < 0); }
 ZVOPIX_INLINE bool BytesForward(int32_t dist) { return (dist > 0 && dist <= 160) || dist < -3936; }
 
-// Head step for an unaligned destination: copy 16 bytes, advance to the next
-// boundary (the bytes in between are written twice with the same values).
-ZVOPIX_INLINE void HeadStep(uint8_t*& d, const uint8_t*& s, size_t& n) {
+// Head step for an unaligned destination: copy 16 bytes and return the advance
+// to the next boundary (the bytes in between are written twice with the same
+// values). The pointers stay in registers with the caller.
+ZVOPIX_INLINE size_t HeadStep(uint8_t* d, const uint8_t* s) {
     Store16(d, Load16(s));
-    const size_t adv = 16 - Misalignment(d);
-    d += adv;
-    s += adv;
-    n -= adv;
+    return 16 - Misalignment(d);
 }
 
 // One row of 64 bytes or more on the ordinary path of the region copy.
 void RegionWideRow(uint8_t* d, const uint8_t* s, size_t n) {
     if (Misalignment(d)) {
-        HeadStep(d, s, n);
+        const size_t adv = HeadStep(d, s);
+        d += adv;
+        s += adv;
+        n -= adv;
         if (n < 64) { SmallCopy(d, s, n); return; }
     }
     const bool backward = RegionBackward(PageDistance(s, d));
@@ -146,8 +147,8 @@ void RegionWideRow(uint8_t* d, const uint8_t* s, size_t n) {
     }
 }
 
-// The run copy with the destination aligned.
-void BytesWide(uint8_t* d, const uint8_t* s, size_t n) {
+// The run copy with the destination aligned; each branch ends in a tail call.
+ZVOPIX_INLINE void BytesWide(uint8_t* d, const uint8_t* s, size_t n) {
     const bool forward = BytesForward(PageDistance(s, d));
     if (Misalignment(s)) {
         if (forward) CopyForward<false>(d, s, n);
@@ -197,85 +198,143 @@ void StreamRow(uint8_t* d, const uint8_t* s, size_t n) {
     for (size_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
-}  // namespace
-
-void CopyRegionKernelWith(CacheSizeQuery query, const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
-                          int32_t dstStep, int32_t width, int32_t height) {
-    const int64_t total = static_cast<int64_t>(width) * height;
-    bool stream = false;
-    if (total > INT32_MAX) {
-        stream = true;  // too large to be anything but a streaming copy
+// The ordinary path of the region copy: the row width alone picks the row copy.
+ZVOPIX_INLINE void OrdinaryRows(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                size_t rowBytes, int32_t height) {
+    if (rowBytes < 64) {
+        for (int32_t y = 0; y < height; ++y) SmallCopy(Row(pDst, dstStep, y), Row(pSrc, srcStep, y), rowBytes);
     } else {
+        for (int32_t y = 0; y < height; ++y) RegionWideRow(Row(pDst, dstStep, y), Row(pSrc, srcStep, y), rowBytes);
+    }
+}
+
+// Regions of 2 MiB and more, kept out of line so that the short copies need no
+// stack frame: one run when both pitches equal the width, then the query
+// decides between the streaming and the ordinary path.
+[[gnu::noinline]] void CopyRegionLarge(CacheSizeQuery query, const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                       int32_t dstStep, int32_t width, int32_t height) {
+    const int64_t total = static_cast<int64_t>(width) * height;
+    bool stream = true;  // beyond INT32_MAX: too large to be anything but a streaming copy
+    if (total <= INT32_MAX) {
         if (srcStep == width && dstStep == width) {
             width = static_cast<int32_t>(total);  // one run
             height = 1;
         }
-        if (total >= 2 * 1024 * 1024) {
-            const uint32_t size = query();
-            stream = size != 0 && static_cast<uint64_t>(total) >= (size >> 1);
-        }
+        const uint32_t size = query();
+        stream = size != 0 && static_cast<uint64_t>(total) >= (size >> 1);
     }
     const size_t rowBytes = static_cast<size_t>(width);
-    if (stream) {
-        for (int32_t y = 0; y < height; ++y) StreamRow(Row(pDst, dstStep, y), Row(pSrc, srcStep, y), rowBytes);
-        _mm_sfence();
+    if (!stream) {
+        OrdinaryRows(pSrc, srcStep, pDst, dstStep, rowBytes, height);
         return;
     }
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* d = Row(pDst, dstStep, y);
-        const uint8_t* s = Row(pSrc, srcStep, y);
-        if (rowBytes < 64) SmallCopy(d, s, rowBytes);
-        else RegionWideRow(d, s, rowBytes);
+    for (int32_t y = 0; y < height; ++y) StreamRow(Row(pDst, dstStep, y), Row(pSrc, srcStep, y), rowBytes);
+    _mm_sfence();
+}
+
+// The same with the processor's own query, whose address the short copies then
+// never need (on i686 that saves setting up the position-independent base).
+[[gnu::noinline]] void CopyRegionLargeProcessor(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                                int32_t width, int32_t height) {
+    CopyRegionLarge(&QueryCacheSize, pSrc, srcStep, pDst, dstStep, width, height);
+}
+
+// `large(...)` takes the regions of 2 MiB and more, with the region's arguments.
+template <class LargeCopy>
+ZVOPIX_INLINE void CopyRegionRows(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  int32_t width, int32_t height, LargeCopy large) {
+    const int64_t total = static_cast<int64_t>(width) * height;
+    if (total >= 2 * 1024 * 1024) [[unlikely]] {
+        large(pSrc, srcStep, pDst, dstStep, width, height);
+        return;
     }
+    if (srcStep == width && dstStep == width) {
+        width = static_cast<int32_t>(total);  // one run
+        height = 1;
+    }
+    OrdinaryRows(pSrc, srcStep, pDst, dstStep, static_cast<size_t>(width), height);
+}
+
+// Runs of 1 MiB and more on an aligned destination, out of line: the query
+// decides between the streaming path and the ordinary aligned copy.
+[[gnu::noinline]] void CopyBytesLarge(CacheSizeQuery query, uint8_t* d, const uint8_t* s, size_t n) {
+    const uint32_t size = query();
+    if (size != 0 && n >= (size >> 1)) {
+        n = StreamAligned(d, s, n);
+        _mm_sfence();
+        SmallCopy(d, s, n);
+        return;
+    }
+    BytesWide(d, s, n);
+}
+
+[[gnu::noinline]] void CopyBytesLargeProcessor(uint8_t* d, const uint8_t* s, size_t n) {
+    CopyBytesLarge(&QueryCacheSize, d, s, n);
+}
+
+// `large(d, s, n)` takes the runs of 1 MiB and more on an aligned destination.
+template <class LargeCopy>
+ZVOPIX_INLINE void CopyBytesRun(const void* pSrc, void* pDst, size_t n, LargeCopy large) {
+    const uint8_t* s = static_cast<const uint8_t*>(pSrc);
+    uint8_t* d = static_cast<uint8_t*>(pDst);
+    if (n < 64) {
+        SmallCopy(d, s, n);
+        return;
+    }
+    if (Misalignment(d)) {
+        const size_t adv = HeadStep(d, s);
+        d += adv;
+        s += adv;
+        n -= adv;
+        if (n < 64) { SmallCopy(d, s, n); return; }
+        if (!Misalignment(s)) { BytesWide(d, s, n); return; }
+    }
+    if (n >= 1024 * 1024) [[unlikely]] {
+        large(d, s, n);
+        return;
+    }
+    BytesWide(d, s, n);
+}
+
+}  // namespace
+
+void CopyRegionKernelWith(CacheSizeQuery query, const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                          int32_t dstStep, int32_t width, int32_t height) {
+    CopyRegionRows(pSrc, srcStep, pDst, dstStep, width, height,
+                   [query](const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, int32_t w, int32_t h) {
+                       CopyRegionLarge(query, s, ss, d, ds, w, h);
+                   });
 }
 
 void* CopyBytesKernelWith(CacheSizeQuery query, const void* pSrc, void* pDst, size_t len) {
-    const uint8_t* s = static_cast<const uint8_t*>(pSrc);
-    uint8_t* d = static_cast<uint8_t*>(pDst);
-    if (len < 64) {
-        SmallCopy(d, s, len);
-        return pDst;
-    }
-    size_t n = len;
-    if (Misalignment(d)) {
-        HeadStep(d, s, n);
-        if (n < 64) { SmallCopy(d, s, n); return pDst; }
-        if (!Misalignment(s)) { BytesWide(d, s, n); return pDst; }
-    }
-    if (n >= 1024 * 1024) {
-        const uint32_t size = query();
-        if (size != 0 && n >= (size >> 1)) {
-            n = StreamAligned(d, s, n);
-            _mm_sfence();
-            SmallCopy(d, s, n);
-            return pDst;
-        }
-    }
-    BytesWide(d, s, n);
+    CopyBytesRun(pSrc, pDst, len, [query](uint8_t* d, const uint8_t* s, size_t n) { CopyBytesLarge(query, d, s, n); });
     return pDst;
 }
 
 void CopyRegionKernel_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                          int32_t width, int32_t height) {
-    CopyRegionKernelWith(&QueryCacheSize, pSrc, srcStep, pDst, dstStep, width, height);
+    CopyRegionRows(pSrc, srcStep, pDst, dstStep, width, height, &CopyRegionLargeProcessor);
 }
 
 void* CopyBytesKernel_8u(const void* pSrc, void* pDst, size_t len) {
-    return CopyBytesKernelWith(&QueryCacheSize, pSrc, pDst, len);
+    CopyBytesRun(pSrc, pDst, len, &CopyBytesLargeProcessor);
+    return pDst;
 }
 
+// The checked entry points carry the kernels inline: a short copy costs the
+// checks and the moves, without a call.
 StatusCode CopyRegion_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                          int32_t width, int32_t height) {
     if (!pSrc || !pDst) return StatusNullPointer;
     if (width < 1 || height < 1) return StatusBadSize;
-    CopyRegionKernel_8u(pSrc, srcStep, pDst, dstStep, width, height);
+    CopyRegionRows(pSrc, srcStep, pDst, dstStep, width, height, &CopyRegionLargeProcessor);
     return StatusOk;
 }
 
 StatusCode CopyBytes_8u(const uint8_t* pSrc, uint8_t* pDst, int32_t len) {
     if (!pSrc || !pDst) return StatusNullPointer;
     if (len < 1) return StatusBadSize;
-    CopyBytesKernel_8u(pSrc, pDst, static_cast<size_t>(len));
+    CopyBytesRun(pSrc, pDst, static_cast<size_t>(len), &CopyBytesLargeProcessor);
     return StatusOk;
 }
 
@@ -283,7 +342,7 @@ StatusCode CopyWords_16u(const uint16_t* pSrc, uint16_t* pDst, int32_t len) {
     if (!pSrc || !pDst) return StatusNullPointer;
     if (len < 1) return StatusBadSize;
     // Doubled in size_t: every count up to INT32_MAX values stays exact.
-    CopyBytesKernel_8u(pSrc, pDst, 2 * static_cast<size_t>(len));
+    CopyBytesRun(pSrc, pDst, 2 * static_cast<size_t>(len), &CopyBytesLargeProcessor);
     return StatusOk;
 }
 
