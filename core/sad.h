@@ -100,14 +100,32 @@ ZVOPIX_INLINE __m128i RowsBelow(__m128i group, __m128i next) {
     else return _mm_alignr_epi8(next, group, S::kRowBytes);
 }
 
+// Whether the metric of W-sample rows is formed without constant vectors. A
+// 32-bit position-independent build reaches a constant through a thunk call and
+// saved registers, which in a 4-wide kernel outweighs the one or two
+// operations the constants save.
+template <int W>
+inline constexpr bool kConstantFreeMetric = sizeof(void*) == 4 && W == 4;
+
 // Running metric over row groups of current samples c and predictions p.
-template <class T, BlockMetric M>
+template <class T, BlockMetric M, bool ConstantFree = false>
 ZVOPIX_INLINE __m128i AccumulateMetric(__m128i acc, __m128i c, __m128i p) {
+    const __m128i zero = _mm_setzero_si128();
     if constexpr (sizeof(T) == 2) {
         static_assert(M == BlockMetric::Sad, "16-bit samples have a SAD only");
+        if constexpr (ConstantFree) {
+            // |c - p| widened to 32 bits: no bias, no pmaddwd constants.
+            const __m128i d = _mm_or_si128(_mm_subs_epu16(c, p), _mm_subs_epu16(p, c));
+            return _mm_add_epi32(acc, _mm_add_epi32(_mm_unpacklo_epi16(d, zero), _mm_unpackhi_epi16(d, zero)));
+        }
         return _mm_add_epi32(acc, AbsDiffPairsBiased_16u(c, p));
     } else if constexpr (M == BlockMetric::Sad) {
         return _mm_add_epi32(acc, _mm_sad_epu8(c, p));
+    } else if constexpr (ConstantFree) {
+        // c - p of samples widened to 16 bits, then squared.
+        const __m128i dLo = _mm_sub_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(p, zero));
+        const __m128i dHi = _mm_sub_epi16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(p, zero));
+        return _mm_add_epi32(acc, _mm_add_epi32(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi)));
     } else {
         // c - p of interleaved byte pairs by pmaddubsw with (+1, -1), then squared.
         const __m128i plusMinus = _mm_set1_epi16(static_cast<int16_t>(0xFF01));
@@ -117,9 +135,11 @@ ZVOPIX_INLINE __m128i AccumulateMetric(__m128i acc, __m128i c, __m128i p) {
     }
 }
 
-template <class T, BlockMetric M>
+template <class T, BlockMetric M, bool ConstantFree = false>
 ZVOPIX_INLINE int32_t MetricTotal(__m128i acc, int32_t samples) {
-    if constexpr (sizeof(T) == 2)
+    if constexpr (sizeof(T) == 2 && ConstantFree)
+        return HorizontalSum32(acc);
+    else if constexpr (sizeof(T) == 2)
         return static_cast<int32_t>(static_cast<uint32_t>(HorizontalSum32(acc)) + 32768u * static_cast<uint32_t>(samples));
     else if constexpr (M == BlockMetric::Sad) return static_cast<int32_t>(SadTotal(acc));
     else return HorizontalSum32(acc);
@@ -177,10 +197,11 @@ ZVOPIX_INLINE int32_t MeasureRowGroups(const T* cur, int32_t curPitch, const T* 
                     topParity = nextParity;
                 }
             }
-            acc = AccumulateMetric<T, M>(acc, LoadRowGroup<T, W, AlignedCur>(Row(c, curPitch, y), curPitch), pred);
+            acc = AccumulateMetric<T, M, kConstantFreeMetric<W>>(
+                acc, LoadRowGroup<T, W, AlignedCur>(Row(c, curPitch, y), curPitch), pred);
         }
     }
-    return MetricTotal<T, M>(acc, W * H);
+    return MetricTotal<T, M, kConstantFreeMetric<W>>(acc, W * H);
 }
 
 }  // namespace simd

@@ -6,6 +6,7 @@
 // time from the scan tables, so every kernel is the same template.
 #include "core/scan.h"
 
+#include <array>
 #include <utility>
 
 #include "core/simd.h"
@@ -88,18 +89,19 @@ void PermuteBlock(const int16_t* src, int16_t* dst) {
     StorePermuted<Plan>(src, dst, std::make_integer_sequence<int, 8>());
 }
 
-// Tail of a source read up to position last (last % 8 = r < 7) from the 16
-// bytes that end at position last: lane l <= r takes position 8 * (last / 8) + l,
-// the lanes above r are 0.
+// Tail of a source read up to position last (last % 8 = r) from the 16 bytes
+// that end at position last: lane l <= r takes position 8 * (last / 8) + l, the
+// lanes above r are 0. With r = 7 the vector after the last whole one is empty,
+// so its mask gives 0 in every lane.
 struct TailMasks {
-    alignas(16) uint8_t mask[7][16];
+    alignas(16) uint8_t mask[8][16];
 };
 
 constexpr TailMasks MakeTailMasks() {
     TailMasks t{};
-    for (int r = 0; r < 7; ++r)
+    for (int r = 0; r < 8; ++r)
         for (int lane = 0; lane < 8; ++lane) {
-            const bool inside = lane <= r;
+            const bool inside = r < 7 && lane <= r;
             t.mask[r][2 * lane] = inside ? static_cast<uint8_t>(2 * (lane - r + 7)) : 0x80;
             t.mask[r][2 * lane + 1] = inside ? static_cast<uint8_t>(2 * (lane - r + 7) + 1) : 0x80;
         }
@@ -108,18 +110,41 @@ constexpr TailMasks MakeTailMasks() {
 
 constexpr TailMasks kTailMasks = MakeTailMasks();
 
-// Inverse scan of positions 0..last (last >= 7), reading nothing past last.
-template <const PermutePlan& Plan>
+// Source vector k of an inverse scan up to a last position with `Whole` whole
+// vectors inside 0..last: vectors below Whole are read, vector Whole is the
+// tail and the vectors above it are 0, so they are left out altogether.
+template <const PermutePlan& Plan, int Whole, int J, int K>
+ZVOPIX_INLINE void GatherLanesUpTo(__m128i& acc, const int16_t* src, __m128i tail) {
+    if constexpr (K <= Whole && ((Plan.sources[J] >> K) & 1) != 0) {
+        __m128i v;
+        if constexpr (K < Whole) v = simd::Load16(src + 8 * K);
+        else v = tail;
+        acc = _mm_or_si128(acc, _mm_shuffle_epi8(v, simd::Load16Aligned(Plan.mask[J][K])));
+    }
+}
+
+template <const PermutePlan& Plan, int Whole, int J, int... K>
+ZVOPIX_INLINE __m128i GatherVectorUpTo(const int16_t* src, __m128i tail, std::integer_sequence<int, K...>) {
+    __m128i acc = _mm_setzero_si128();
+    (GatherLanesUpTo<Plan, Whole, J, K>(acc, src, tail), ...);
+    return acc;
+}
+
+template <const PermutePlan& Plan, int Whole, int... J>
+ZVOPIX_INLINE void StorePermutedUpTo(const int16_t* src, int16_t* dst, __m128i tail,
+                                     std::integer_sequence<int, J...>) {
+    (simd::Store16(dst + 8 * J, GatherVectorUpTo<Plan, Whole, J>(src, tail, std::make_integer_sequence<int, 8>())),
+     ...);
+}
+
+// Inverse scan of positions 0..last, where Whole = (last + 1) / 8 vectors lie
+// inside 0..last (last >= 7); reads nothing past last.
+template <const PermutePlan& Plan, int Whole>
 void PermuteBlockUpTo(const int16_t* src, int16_t* dst, int32_t last) {
-    alignas(16) int16_t v[64];
-    const int32_t whole = (last + 1) / 8;  // vectors that lie inside 0..last
-    for (int k = 0; k < 8; ++k)
-        simd::Store16Aligned(v + 8 * k, k < whole ? simd::Load16(src + 8 * k) : _mm_setzero_si128());
-    const int32_t r = last % 8;
-    if (r != 7)
-        simd::Store16Aligned(v + 8 * whole, _mm_shuffle_epi8(simd::Load16(src + last - 7),
-                                                             simd::Load16Aligned(kTailMasks.mask[r])));
-    StorePermuted<Plan>(v, dst, std::make_integer_sequence<int, 8>());
+    __m128i tail = _mm_setzero_si128();
+    if constexpr (Whole < 8)
+        tail = _mm_shuffle_epi8(simd::Load16(src + last - 7), simd::Load16Aligned(kTailMasks.mask[last % 8]));
+    StorePermutedUpTo<Plan, Whole>(src, dst, tail, std::make_integer_sequence<int, 8>());
 }
 
 ZVOPIX_INLINE int32_t ScanIndex(int32_t scan) { return scan == 1 || scan == 2 ? scan : 0; }
@@ -147,14 +172,22 @@ constexpr PermuteKernel kScanFwdKernels[3] = {
     &PermuteBlock<kAlternateHorizontalFwdPlan>,
 };
 
-constexpr PermuteUpToKernel kScanInvKernels[3] = {
-    &PermuteBlockUpTo<kZigzagInvPlan>,
-    &PermuteBlockUpTo<kAlternateVerticalInvPlan>,
-    &PermuteBlockUpTo<kAlternateHorizontalInvPlan>,
-};
-
 // Below this last position the inverse scan places its few coefficients one by one.
 constexpr int32_t kScanInvVectorFrom = 16;
+constexpr int32_t kScanInvFirstWhole = (kScanInvVectorFrom + 1) / 8;
+
+// Inverse scan kernels by scan and by the number of whole vectors up to last.
+template <const PermutePlan& Plan, int... W>
+constexpr std::array<PermuteUpToKernel, sizeof...(W)> InvKernelsByWhole(std::integer_sequence<int, W...>) {
+    return {&PermuteBlockUpTo<Plan, kScanInvFirstWhole + W>...};
+}
+
+constexpr auto kWholeCounts = std::make_integer_sequence<int, 9 - kScanInvFirstWhole>();
+constexpr std::array<PermuteUpToKernel, 9 - kScanInvFirstWhole> kScanInvKernels[3] = {
+    InvKernelsByWhole<kZigzagInvPlan>(kWholeCounts),
+    InvKernelsByWhole<kAlternateVerticalInvPlan>(kWholeCounts),
+    InvKernelsByWhole<kAlternateHorizontalInvPlan>(kWholeCounts),
+};
 
 // Forward scan of a sparse block: the first `count` non-zero coefficients in
 // scan order, every later scan position 0; stops reading at the last of them.
@@ -183,7 +216,7 @@ void ScanFwdBlock_16s(const int16_t* src, int16_t* dst, int32_t scan) { kScanFwd
 
 void ScanInvBlock_16s(const int16_t* src, int16_t* dst, int32_t last, int32_t scan) {
     if (last >= kScanInvVectorFrom) {
-        kScanInvKernels[ScanIndex(scan)](src, dst, last);
+        kScanInvKernels[ScanIndex(scan)][(last + 1) / 8 - kScanInvFirstWhole](src, dst, last);
         return;
     }
     const uint8_t* table = ScanTableFor(scan);
