@@ -116,7 +116,7 @@ constexpr int32_t kTrailingOneSigns[8][3] = {
 
 // Decodes TotalCoeff - TrailingOnes levels (highest frequency first) into
 // `levels`. False when a level_prefix runs past 31 zero bits.
-bool DecodeLevels(BitWindow& w, int32_t totalCoeff, int32_t trailingOnes, int32_t* levels) {
+ZVOPIX_INLINE bool DecodeLevels(BitWindow& w, int32_t totalCoeff, int32_t trailingOnes, int32_t* levels) {
     int32_t suffixLength = (totalCoeff > 10 && trailingOnes < 3) ? 1 : 0;
     for (int32_t i = 0; i < totalCoeff - trailingOnes; ++i) {
         const uint32_t next = w.Peek(32);
