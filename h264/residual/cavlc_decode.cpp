@@ -114,32 +114,44 @@ constexpr int32_t kTrailingOneSigns[8][3] = {
     {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1},
 };
 
+// Magnitudes above which suffixLength grows, by suffixLength; it stops at 6.
+constexpr int32_t kSuffixGrowsAbove[7] = {0, 3, 6, 12, 24, 48, INT32_MAX};
+
 // Decodes TotalCoeff - TrailingOnes levels (highest frequency first) into
 // `levels`. False when a level_prefix runs past 31 zero bits.
 ZVOPIX_INLINE bool DecodeLevels(BitWindow& w, int32_t totalCoeff, int32_t trailingOnes, int32_t* levels) {
     int32_t suffixLength = (totalCoeff > 10 && trailingOnes < 3) ? 1 : 0;
+    int32_t adjust = trailingOnes < 3 ? 2 : 0;  // the first level's, when fewer than three trailing ones
     for (int32_t i = 0; i < totalCoeff - trailingOnes; ++i) {
         const uint32_t next = w.Peek(32);
         if (next == 0) return false;
         const int32_t prefix = __builtin_clz(next);
-        const int32_t suffixSize = prefix >= 15 ? prefix - 3 : (suffixLength == 0 && prefix == 14 ? 4 : suffixLength);
         w.Skip(prefix + 1);
-        int32_t suffix = 0;
-        if (suffixSize > 0) {
-            // The suffix usually lies inside the 32 bits already looked at.
-            suffix = prefix + 1 + suffixSize <= 32 ? static_cast<int32_t>((next << (prefix + 1)) >> (32 - suffixSize))
-                                                   : static_cast<int32_t>(w.Peek(suffixSize));
-            w.Skip(suffixSize);
+        int32_t levelCode;
+        if (__builtin_expect(prefix < 14, 1)) {
+            // suffixLength suffix bits, all inside `next` (0 bits give 0).
+            levelCode = (prefix << suffixLength) + static_cast<int32_t>(((next << (prefix + 1)) >> (31 - suffixLength)) >> 1);
+            w.Skip(suffixLength);
+        } else {
+            const int32_t suffixSize = prefix >= 15 ? prefix - 3 : (suffixLength == 0 ? 4 : suffixLength);
+            int32_t suffix = 0;
+            if (suffixSize > 0) {
+                suffix = prefix + 1 + suffixSize <= 32
+                             ? static_cast<int32_t>((next << (prefix + 1)) >> (32 - suffixSize))
+                             : static_cast<int32_t>(w.Peek(suffixSize));
+                w.Skip(suffixSize);
+            }
+            levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + suffix;
+            if (prefix >= 15 && suffixLength == 0) levelCode += 15;
+            if (prefix >= 16) levelCode += (1 << (prefix - 3)) - 4096;
         }
-        int32_t levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + suffix;
-        if (prefix >= 15 && suffixLength == 0) levelCode += 15;
-        if (prefix >= 16) levelCode += (1 << (prefix - 3)) - 4096;
-        if (i == 0 && trailingOnes < 3) levelCode += 2;
-        const int32_t level = (levelCode & 1) ? -((levelCode + 1) >> 1) : (levelCode + 2) >> 1;
-        levels[i] = level;
-        const int32_t magnitude = level < 0 ? -level : level;
+        levelCode += adjust;
+        adjust = 0;
+        // levelCode is never negative: even codes are positive levels, odd ones negative.
+        const int32_t magnitude = (levelCode + 2) >> 1;
+        levels[i] = (levelCode & 1) ? -magnitude : magnitude;
         if (i == 0 && magnitude > 3) suffixLength = 2;
-        else if (suffixLength < 6 && magnitude > (suffixLength == 0 ? 0 : 3 << (suffixLength - 1))) ++suffixLength;
+        else if (magnitude > kSuffixGrowsAbove[suffixLength]) ++suffixLength;
     }
     return true;
 }
