@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/base.h"
+#include "core/simd.h"
 #include "h264/residual/cavlc.h"
 #include "core/vlc_table.h"
 #include "core/word_bitstream.h"
@@ -22,26 +23,135 @@ struct Outcome {
     Stage stage;
 };
 
+// The block decoders' reader: the current word and the one after it held in
+// registers, so that a read loads nothing unless the position has moved into
+// the second word. That word is replaced only when a read starts in it, so no
+// word beyond the one after the block's last bit is ever loaded, as with
+// WordReader. `used` counts the bits taken from the top of the window; it is
+// 0..31 whenever bits are looked at and at most 63 between reads.
+class BitWindow {
+public:
+    explicit BitWindow(const WordReader& r) : word_(r.word), used_(31 - r.bit) { Load(); }
+
+    // The next n bits (1..32) without moving.
+    ZVOPIX_INLINE uint32_t Peek(int32_t n) {
+        if (used_ >= 32) Advance();
+        return Loaded(n);
+    }
+    ZVOPIX_INLINE void Skip(int32_t n) { used_ += n; }
+    ZVOPIX_INLINE uint32_t Read(int32_t n) {
+        const uint32_t v = Peek(n);
+        Skip(n);
+        return v;
+    }
+    // Steps back over u bits that were read.
+    ZVOPIX_INLINE void GiveBack(int32_t u) {
+        used_ -= u;
+        if (__builtin_expect(used_ < 0, 0)) Rewind();
+    }
+    ZVOPIX_INLINE WordReader Position() const { return WordReader{word_ + (used_ >> 5), 31 - (used_ & 31)}; }
+
+private:
+    ZVOPIX_INLINE void Load() {
+#if defined(__x86_64__)
+        window_ = (static_cast<uint64_t>(word_[0]) << 32) | word_[1];
+#else
+        high_ = word_[0];
+        low_ = word_[1];
+#endif
+    }
+    ZVOPIX_INLINE void Advance() {
+        ++word_;
+        used_ -= 32;
+#if defined(__x86_64__)
+        window_ = (window_ << 32) | word_[1];
+#else
+        high_ = low_;
+        low_ = word_[1];
+#endif
+    }
+    // The position went back before the current word: reload from there.
+    void Rewind() {
+        word_ += used_ >> 5;
+        used_ &= 31;
+        Load();
+    }
+    ZVOPIX_INLINE uint32_t Loaded(int32_t n) const {
+#if defined(__x86_64__)
+        return static_cast<uint32_t>((window_ << used_) >> (64 - n));
+#else
+        // Eight registers: keep to 32-bit shifts.
+        const uint32_t top = (high_ << used_) | ((low_ >> 1) >> (31 - used_));
+        return top >> (32 - n);
+#endif
+    }
+
+    const uint32_t* word_;
+#if defined(__x86_64__)
+    uint64_t window_;
+#else
+    uint32_t high_;
+    uint32_t low_;
+#endif
+    int32_t used_;
+};
+
+// Walks `table` as WalkVlcTable does: one read per level, the reader left after
+// every bit read, the leaf's surplus included.
+ZVOPIX_INLINE uint32_t WalkTable(BitWindow& w, Table table) {
+    const int32_t width = static_cast<int32_t>(table[0]);
+    uint32_t slot = table[1 + w.Peek(width)];
+    w.Skip(width);
+    while (__builtin_expect(VlcSlotIsLink(slot), 0)) {
+        const uint32_t* sub = table + VlcLinkTarget(slot);
+        slot = sub[1 + w.Read(static_cast<int32_t>(sub[0]))];
+    }
+    return slot;
+}
+
+// The value of each pattern of three trailing-one sign bits, first bit first.
+constexpr int32_t kTrailingOneSigns[8][3] = {
+    {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1},
+};
+
+// Magnitudes above which suffixLength grows, by suffixLength; it stops at 6.
+constexpr int32_t kSuffixGrowsAbove[7] = {0, 3, 6, 12, 24, 48, INT32_MAX};
+
 // Decodes TotalCoeff - TrailingOnes levels (highest frequency first) into
 // `levels`. False when a level_prefix runs past 31 zero bits.
-bool DecodeLevels(WordReader& pos, int32_t totalCoeff, int32_t trailingOnes, int32_t* levels) {
+ZVOPIX_INLINE bool DecodeLevels(BitWindow& w, int32_t totalCoeff, int32_t trailingOnes, int32_t* levels) {
     int32_t suffixLength = (totalCoeff > 10 && trailingOnes < 3) ? 1 : 0;
+    int32_t adjust = trailingOnes < 3 ? 2 : 0;  // the first level's, when fewer than three trailing ones
     for (int32_t i = 0; i < totalCoeff - trailingOnes; ++i) {
-        const uint32_t next = PeekBits(pos, 32);
+        const uint32_t next = w.Peek(32);
         if (next == 0) return false;
         const int32_t prefix = __builtin_clz(next);
-        SkipBits(pos, prefix + 1);
-        const int32_t suffixSize = prefix >= 15 ? prefix - 3 : (suffixLength == 0 && prefix == 14 ? 4 : suffixLength);
-        const int32_t suffix = suffixSize > 0 ? static_cast<int32_t>(ReadBits(pos, suffixSize)) : 0;
-        int32_t levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + suffix;
-        if (prefix >= 15 && suffixLength == 0) levelCode += 15;
-        if (prefix >= 16) levelCode += (1 << (prefix - 3)) - 4096;
-        if (i == 0 && trailingOnes < 3) levelCode += 2;
-        const int32_t level = (levelCode & 1) ? -((levelCode + 1) >> 1) : (levelCode + 2) >> 1;
-        levels[i] = level;
-        const int32_t magnitude = level < 0 ? -level : level;
+        w.Skip(prefix + 1);
+        int32_t levelCode;
+        if (__builtin_expect(prefix < 14, 1)) {
+            // suffixLength suffix bits, all inside `next` (0 bits give 0).
+            levelCode = (prefix << suffixLength) + static_cast<int32_t>(((next << (prefix + 1)) >> (31 - suffixLength)) >> 1);
+            w.Skip(suffixLength);
+        } else {
+            const int32_t suffixSize = prefix >= 15 ? prefix - 3 : (suffixLength == 0 ? 4 : suffixLength);
+            int32_t suffix = 0;
+            if (suffixSize > 0) {
+                suffix = prefix + 1 + suffixSize <= 32
+                             ? static_cast<int32_t>((next << (prefix + 1)) >> (32 - suffixSize))
+                             : static_cast<int32_t>(w.Peek(suffixSize));
+                w.Skip(suffixSize);
+            }
+            levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + suffix;
+            if (prefix >= 15 && suffixLength == 0) levelCode += 15;
+            if (prefix >= 16) levelCode += (1 << (prefix - 3)) - 4096;
+        }
+        levelCode += adjust;
+        adjust = 0;
+        // levelCode is never negative: even codes are positive levels, odd ones negative.
+        const int32_t magnitude = (levelCode + 2) >> 1;
+        levels[i] = (levelCode & 1) ? -magnitude : magnitude;
         if (i == 0 && magnitude > 3) suffixLength = 2;
-        else if (suffixLength < 6 && magnitude > (suffixLength == 0 ? 0 : 3 << (suffixLength - 1))) ++suffixLength;
+        else if (magnitude > kSuffixGrowsAbove[suffixLength]) ++suffixLength;
     }
     return true;
 }
@@ -51,72 +161,94 @@ bool DecodeLevels(WordReader& pos, int32_t totalCoeff, int32_t trailingOnes, int
 // in 0..limit. -1 for a code the table does not hold and for a count out of
 // range alike, with the reader left after every bit the walk read.
 template <bool WholeValues>
-int32_t ReadBoundedCount(WordReader& pos, Table t, int32_t limit) {
-    const uint32_t slot = WalkVlcTable(pos, t);
+ZVOPIX_INLINE int32_t ReadBoundedCount(BitWindow& w, Table t, int32_t limit) {
+    const uint32_t slot = WalkTable(w, t);
     const int32_t value = VlcLeafSymbol(slot);
     const int32_t count = WholeValues ? value : (value & 0xFF);
     if (VlcLeafIsInvalid(slot) || value < 0 || count > limit) return -1;
-    GiveBackBits(pos, VlcLeafGiveBack(slot));
+    w.GiveBack(VlcLeafGiveBack(slot));
     return count;
 }
 
+// Zeroes a block of `bytes` (8, 16, 32 or 64) bytes.
+ZVOPIX_INLINE void ZeroBlock(void* p, size_t bytes) {
+    if (bytes >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        for (size_t i = 0; i < bytes; i += 16) simd::Store16(static_cast<uint8_t*>(p) + i, zero);
+    } else {
+        memset(p, 0, bytes);
+    }
+}
+
 // The block syntax shared by every decoder. `blockSize` coefficients are written
-// at *coeffCursor; `place(scanIndex)` gives a scan index's block index.
-template <class Coeff, bool WholeValues, class Place>
-Outcome DecodeBlock(WordReader& pos, int32_t nC, int32_t maxNumCoeff, int32_t blockSize, Table coeffTokenTable,
+// at *coeffCursor; `place(scanIndex)` gives a scan index's block index. `pos`
+// is left where the decoding stopped.
+template <class Coeff, bool WholeValues, int BlockSize, class Place>
+Outcome DecodeBlock(WordReader& pos, int32_t nC, int32_t maxNumCoeff, Table coeffTokenTable,
                     const Table* totalZerosTables, const Table* runBeforeTables, uint16_t* pCoeffCount,
                     Coeff** coeffCursor, Place place) {
+    if (nC < 8 && !coeffTokenTable) return {StatusNullPointer, Stage::AtToken};
+    BitWindow w(pos);
+    const auto stop = [&](StatusCode status, Stage stage) {
+        pos = w.Position();
+        return Outcome{status, stage};
+    };
     int32_t totalCoeff, trailingOnes;
     if (nC >= 8) {
-        const int32_t v = static_cast<int32_t>(ReadBits(pos, 6));
+        const int32_t v = static_cast<int32_t>(w.Read(6));
         totalCoeff = v == 3 ? 0 : (v >> 2) + 1;
         trailingOnes = v == 3 ? 0 : v & 3;
     } else {
-        if (!coeffTokenTable) return {StatusNullPointer, Stage::AtToken};
-        int32_t value;
-        if (!ReadVlcValue(pos, coeffTokenTable, value) || value < 0) return {StatusBadCode, Stage::AtToken};
+        const uint32_t slot = WalkTable(w, coeffTokenTable);
+        const int32_t value = VlcLeafSymbol(slot);
+        if (value == kInvalidLeafSymbol) return stop(StatusBadCode, Stage::AtToken);
+        w.GiveBack(VlcLeafGiveBack(slot));
+        if (value < 0) return stop(StatusBadCode, Stage::AtToken);
         totalCoeff = (value >> 8) & 0xFF;
         trailingOnes = value & 0xFF;
     }
     const int32_t maxTrailing = totalCoeff < 3 ? totalCoeff : 3;
-    if (totalCoeff > maxNumCoeff || trailingOnes > maxTrailing) return {StatusBadCode, Stage::AtToken};
+    if (totalCoeff > maxNumCoeff || trailingOnes > maxTrailing) return stop(StatusBadCode, Stage::AtToken);
 
     *pCoeffCount = static_cast<uint16_t>(totalCoeff);
+    if (totalCoeff == 0) return stop(StatusOk, Stage::Done);
     int32_t levels[16];
     if (trailingOnes > 0) {
-        const uint32_t signs = ReadBits(pos, trailingOnes);
-        for (int32_t i = 0; i < trailingOnes; ++i) levels[i] = (signs >> (trailingOnes - 1 - i)) & 1 ? -1 : 1;
+        const int32_t* signs = kTrailingOneSigns[w.Peek(3)];
+        levels[0] = signs[0];
+        levels[1] = signs[1];
+        levels[2] = signs[2];
+        w.Skip(trailingOnes);
     }
-    if (totalCoeff == 0) return {StatusOk, Stage::Done};
 
     Coeff* out = *coeffCursor;
-    memset(out, 0, sizeof(Coeff) * static_cast<size_t>(blockSize));
-    if (totalCoeff > trailingOnes && !DecodeLevels(pos, totalCoeff, trailingOnes, levels + trailingOnes))
-        return {StatusBadCode, Stage::PastToken};
+    ZeroBlock(out, sizeof(Coeff) * BlockSize);
+    if (totalCoeff > trailingOnes && !DecodeLevels(w, totalCoeff, trailingOnes, levels + trailingOnes))
+        return stop(StatusBadCode, Stage::PastToken);
 
     int32_t zerosLeft = 0;
     if (totalCoeff < maxNumCoeff) {
         const Table t = totalZerosTables[totalCoeff];
-        if (!t) return {StatusNullPointer, Stage::PastToken};
-        zerosLeft = ReadBoundedCount<WholeValues>(pos, t, maxNumCoeff - totalCoeff);
-        if (zerosLeft < 0) return {StatusBadCode, Stage::PastToken};
+        if (!t) return stop(StatusNullPointer, Stage::PastToken);
+        zerosLeft = ReadBoundedCount<WholeValues>(w, t, maxNumCoeff - totalCoeff);
+        if (zerosLeft < 0) return stop(StatusBadCode, Stage::PastToken);
     }
 
-    const int32_t offset = blockSize == 16 ? 16 - maxNumCoeff : 0;
-    for (int32_t k = 0; k < totalCoeff; ++k) {
-        const int32_t remaining = totalCoeff - k;
-        int32_t run = zerosLeft;
-        if (remaining > 1 && zerosLeft > 0) {
-            const Table t = runBeforeTables[zerosLeft];
-            if (!t) return {StatusNullPointer, Stage::PastToken};
-            run = ReadBoundedCount<WholeValues>(pos, t, zerosLeft);
-            if (run < 0) return {StatusBadCode, Stage::PastToken};
-        }
-        out[place(remaining - 1 + zerosLeft + offset)] = static_cast<Coeff>(levels[k]);
+    const int32_t offset = BlockSize == 16 ? 16 - maxNumCoeff : 0;
+    int32_t k = 0;
+    for (; k < totalCoeff - 1 && zerosLeft > 0; ++k) {
+        const Table t = runBeforeTables[zerosLeft];
+        if (!t) return stop(StatusNullPointer, Stage::PastToken);
+        const int32_t run = ReadBoundedCount<WholeValues>(w, t, zerosLeft);
+        if (run < 0) return stop(StatusBadCode, Stage::PastToken);
+        out[place(totalCoeff - 1 - k + zerosLeft + offset)] = static_cast<Coeff>(levels[k]);
         zerosLeft -= run;
     }
-    *coeffCursor = out + blockSize;
-    return {StatusOk, Stage::Done};
+    // No zeros left to share out (or the last level, which takes them all):
+    // the remaining levels lie at consecutive scan indices.
+    for (; k < totalCoeff; ++k) out[place(totalCoeff - 1 - k + zerosLeft + offset)] = static_cast<Coeff>(levels[k]);
+    *coeffCursor = out + BlockSize;
+    return stop(StatusOk, Stage::Done);
 }
 
 // Commits the decoder's position to the caller's cursor by each form's rule:
@@ -140,8 +272,8 @@ StatusCode DecodeLumaBlock(const uint32_t** ppWord, int32_t* pBitIndex, uint16_t
     const WordReader entry{*ppWord, *pBitIndex};
     WordReader pos = entry;
     const Table tokenTable = nC < 8 ? ppCoeffTokenTables[nC < 4 ? nC / 2 : 2] : nullptr;
-    const Outcome o = DecodeBlock<Coeff, WholeValues>(
-        pos, nC, maxNumCoeff, 16, tokenTable, ppTotalZerosTables, ppRunBeforeTables, pCoeffCount, coeffCursor,
+    const Outcome o = DecodeBlock<Coeff, WholeValues, 16>(
+        pos, nC, maxNumCoeff, tokenTable, ppTotalZerosTables, ppRunBeforeTables, pCoeffCount, coeffCursor,
         [pScanOrder](int32_t scanIndex) { return pScanOrder[scanIndex] & 15; });
     CommitCursor(o, entry, pos, RestoreAfterToken, ppWord, pBitIndex);
     return o.status;
@@ -152,8 +284,8 @@ StatusCode DecodeChromaDc(const uint32_t** ppWord, int32_t* pBitIndex, uint16_t*
                           Table pCoeffTokenTable, const Table* ppTotalZerosTables, const Table* ppRunBeforeTables) {
     const WordReader entry{*ppWord, *pBitIndex};
     WordReader pos = entry;
-    const Outcome o = DecodeBlock<Coeff, true>(
-        pos, 0, N, N, pCoeffTokenTable, ppTotalZerosTables, ppRunBeforeTables, pCoeffCount, coeffCursor,
+    const Outcome o = DecodeBlock<Coeff, true, N>(
+        pos, 0, N, pCoeffTokenTable, ppTotalZerosTables, ppRunBeforeTables, pCoeffCount, coeffCursor,
         [](int32_t scanIndex) { return N == 8 ? ChromaDc422Order[scanIndex] : scanIndex; });
     CommitCursor(o, entry, pos, false, ppWord, pBitIndex);
     return o.status;
