@@ -5,6 +5,7 @@
 
 #include "tests/support/cavlc_tables_fixture.h"
 #include "tests/support/cavlc_writer.h"
+#include "tests/support/plane.h"
 #include "tests/support/rng.h"
 #include "zvopix.h"
 
@@ -19,6 +20,20 @@ using zvopix::test::WordBitWriter;
 constexpr int32_t kZigzag4x4[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15};
 
 const zvopix::test::CavlcTableSet& Tables() { return zvopix::test::SharedCavlcTables(); }
+
+// A stream followed by exactly the one word the decoders may load past its last
+// bit, flush against an inaccessible page: a load beyond that faults.
+class GuardedStream {
+public:
+    explicit GuardedStream(const std::vector<uint32_t>& words)
+        : mem_(words.size() * sizeof(uint32_t), zvopix::test::Edge::High, 0) {
+        std::memcpy(mem_.data(), words.data(), words.size() * sizeof(uint32_t));
+    }
+    const uint32_t* data() const { return reinterpret_cast<const uint32_t*>(mem_.data()); }
+
+private:
+    zvopix::test::GuardedMemory mem_;
+};
 
 // A random block: `count` non-zero coefficients spread over the scan range, a mix
 // of trailing-one candidates, small levels and escapes up to `maxLevel`.
@@ -69,7 +84,7 @@ TEST(CavlcBlock, RoundTripEveryTableClass) {
         zvopix::test::WriteCavlcBlock(w, SymbolsOf(b.coeffs, first, 15), nC, maxNumCoeff);
         blocks.push_back(b);
     }
-    const std::vector<uint32_t> words = w.Words();
+    const GuardedStream words(w.Words(1));
 
     std::vector<int16_t> out16(16 * blocks.size() + 16, 0x7777);
     std::vector<int32_t> out32(16 * blocks.size() + 16, 0x7777);
@@ -170,7 +185,7 @@ void ChromaRoundTrip(uint64_t seed) {
         zvopix::test::WriteCavlcBlock(w, zvopix::test::MakeSymbols(t1, signs, tc, tz, levels, runs), N == 4 ? -1 : -2, N);
         blocks.push_back(b);
     }
-    const std::vector<uint32_t> words = w.Words();
+    const GuardedStream words(w.Words(1));
     const CavlcTableSet& t = Tables();
     const uint32_t* token = N == 4 ? t.coeffTokenChromaDc420 : t.coeffTokenChromaDc422;
     const uint32_t* const* zeros = N == 4 ? t.totalZerosChromaDc420 : t.totalZerosChromaDc422;
