@@ -128,6 +128,18 @@ ZVOPIX_INLINE size_t HeadStep(uint8_t* d, const uint8_t* s) {
     return 16 - Misalignment(d);
 }
 
+// The 64-byte loop onto an aligned destination in the given direction, with
+// aligned source loads when the source is aligned too.
+ZVOPIX_INLINE void CopyToAlignedDestination(uint8_t* d, const uint8_t* s, size_t n, bool forward) {
+    if (Misalignment(s)) {
+        if (forward) CopyForward<false>(d, s, n);
+        else CopyBackward<false>(d, s, n);
+    } else {
+        if (forward) CopyForward<true>(d, s, n);
+        else CopyBackward<true>(d, s, n);
+    }
+}
+
 // One row of 64 bytes or more on the ordinary path of the region copy.
 void RegionWideRow(uint8_t* d, const uint8_t* s, size_t n) {
     if (Misalignment(d)) {
@@ -137,26 +149,12 @@ void RegionWideRow(uint8_t* d, const uint8_t* s, size_t n) {
         n -= adv;
         if (n < 64) { SmallCopy(d, s, n); return; }
     }
-    const bool backward = RegionBackward(PageDistance(s, d));
-    if (Misalignment(s)) {
-        if (backward) CopyBackward<false>(d, s, n);
-        else CopyForward<false>(d, s, n);
-    } else {
-        if (backward) CopyBackward<true>(d, s, n);
-        else CopyForward<true>(d, s, n);
-    }
+    CopyToAlignedDestination(d, s, n, !RegionBackward(PageDistance(s, d)));
 }
 
 // The run copy with the destination aligned; each branch ends in a tail call.
 ZVOPIX_INLINE void BytesWide(uint8_t* d, const uint8_t* s, size_t n) {
-    const bool forward = BytesForward(PageDistance(s, d));
-    if (Misalignment(s)) {
-        if (forward) CopyForward<false>(d, s, n);
-        else CopyBackward<false>(d, s, n);
-    } else {
-        if (forward) CopyForward<true>(d, s, n);
-        else CopyBackward<true>(d, s, n);
-    }
+    CopyToAlignedDestination(d, s, n, BytesForward(PageDistance(s, d)));
 }
 
 // Reads one byte every 64 bytes, so that the source lines are on their way into
