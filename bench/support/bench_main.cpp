@@ -14,10 +14,17 @@
 
 namespace {
 
+struct Measured {
+    std::string variant;
+    double ns = 0;
+    double cycles = 0;  // cycles per call where the benchmark reports them
+};
+
 struct Pair {
     double baseline = 0;
+    double baselineCycles = 0;
     std::string baselineName;
-    std::vector<std::pair<std::string, double>> measured;
+    std::vector<Measured> measured;
 };
 
 class SummaryReporter : public benchmark::BenchmarkReporter {
@@ -45,26 +52,32 @@ public:
                 order_[key] = keys_.size();
                 keys_.push_back(key);
             }
+            const auto c = run.counters.find("cycles");
+            const double cycles = c == run.counters.end() ? 0.0 : static_cast<double>(c->second);
             Pair& p = pairs_[key];
             if (variant == "ref" || variant == "memcpy") {
                 p.baseline = ns;
+                p.baselineCycles = cycles;
                 p.baselineName = variant;
             } else {
-                p.measured.emplace_back(variant, ns);
+                p.measured.push_back({variant, ns, cycles});
             }
         }
     }
 
     void Finalize() override {
         if (!quiet_) console_.Finalize();
-        std::printf("\n%-48s %12s %12s %9s\n", "kernel", "baseline ns", "kernel ns", "speedup");
+        std::printf("\n%-48s %12s %12s %9s %11s\n", "kernel", "baseline ns", "kernel ns", "speedup", "cycles/call");
         for (const std::string& key : keys_) {
             const Pair& p = pairs_[key];
-            for (const auto& [variant, ns] : p.measured) {
+            for (const Measured& m : p.measured) {
+                char cycles[32] = "-";
+                if (m.cycles > 0) std::snprintf(cycles, sizeof cycles, "%.1f", m.cycles);
                 if (p.baseline > 0)
-                    std::printf("%-48s %12.1f %12.1f %8.2fx\n", key.c_str(), p.baseline, ns, p.baseline / ns);
+                    std::printf("%-48s %12.1f %12.1f %8.2fx %11s\n", key.c_str(), p.baseline, m.ns, p.baseline / m.ns,
+                                cycles);
                 else
-                    std::printf("%-48s %12s %12.1f %9s\n", key.c_str(), "-", ns, "-");
+                    std::printf("%-48s %12s %12.1f %9s %11s\n", key.c_str(), "-", m.ns, "-", cycles);
             }
         }
         std::fflush(stdout);
