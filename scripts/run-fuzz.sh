@@ -9,7 +9,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-3}
-targets=(vlc_table_build vlc_decode rl_encode_table mpeg2_block_writer cavlc_decode)
+targets=(vlc_table_build vlc_decode rl_encode_table mpeg2_block_writer cavlc_decode
+         avs_intra_block avs_inter_block avs_chroma_block)
 build=build/fuzz
 log=build/test-logs
 mkdir -p "$log"
