@@ -69,9 +69,9 @@ public:
         static_assert(sizeof...(P) == sizeof...(A), "one argument per parameter");
         called_.push_back(reinterpret_cast<const void*>(fn));
 #if defined(__i386__)
-        uint32_t words[sizeof...(P) > 0 ? sizeof...(P) : 1];
+        uint32_t words[(0 + ... + WordsOf<P>()) + 1];
         size_t n = 0;
-        (PackWord<P>(words[n++], static_cast<P>(args)), ...);
+        (Pack<P>(words, n, static_cast<P>(args)), ...);
         uint32_t espAtCall = 0;
         const uint32_t r = CallOnStack(reinterpret_cast<const void*>(fn), words, static_cast<uint32_t>(n), &espAtCall);
         stackOffsets_.push_back(static_cast<int32_t>(espAtCall & 15));
@@ -99,12 +99,25 @@ public:
     const std::vector<int32_t>& stackOffsets() const { return stackOffsets_; }
 
 private:
+    // The stack words of one argument: scalars widened to a word, records
+    // (passed by value) copied into as many words as they fill.
     template <class P>
-    static void PackWord(uint32_t& w, P v) {
-        static_assert(sizeof(P) <= 4 && !std::is_floating_point_v<P>, "32-bit words only");
-        if constexpr (std::is_pointer_v<P>) w = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v));
-        else if constexpr (std::is_signed_v<P>) w = static_cast<uint32_t>(static_cast<int32_t>(v));
-        else w = static_cast<uint32_t>(v);
+    static constexpr size_t WordsOf() {
+        return (sizeof(P) + 3) / 4;
+    }
+    template <class P>
+    static void Pack(uint32_t* words, size_t& n, P v) {
+        static_assert(!std::is_floating_point_v<P>, "integer, pointer and record arguments only");
+        if constexpr (std::is_pointer_v<P>) {
+            words[n++] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(v));
+        } else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) {
+            if constexpr (std::is_signed_v<P>) words[n++] = static_cast<uint32_t>(static_cast<int32_t>(v));
+            else words[n++] = static_cast<uint32_t>(v);
+        } else {
+            static_assert(std::is_trivially_copyable_v<P> && sizeof(P) % 4 == 0);
+            memcpy(words + n, &v, sizeof v);
+            n += sizeof(P) / 4;
+        }
     }
     uint32_t CallOnStack(const void* fn, const uint32_t* words, uint32_t count, uint32_t* espAtCall) const;
 
