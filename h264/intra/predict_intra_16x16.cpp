@@ -11,9 +11,12 @@ ZVOPIX_INLINE void FillRows16(uint8_t* p, int32_t pitch, __m128i v) {
 }
 
 ZVOPIX_INLINE uint32_t LeftSum16(const uint8_t* p, int32_t pitch) {
-    uint32_t s = 0;
-    for (int y = 0; y < 16; ++y) s += Row(p, pitch, y)[-1];
-    return s;
+    uint32_t s0 = 0, s1 = 0;
+    for (int y = 0; y < 16; y += 2) {
+        s0 += Row(p, pitch, y)[-1];
+        s1 += Row(p, pitch, y + 1)[-1];
+    }
+    return s0 + s1;
 }
 
 }  // namespace
@@ -46,27 +49,14 @@ void PredictIntra16x16Plane_H264_8u(uint8_t* p, int32_t pitch) {
     const __m128i tLo = _mm_unpacklo_epi8(
         _mm_shuffle_epi8(simd::Load8(above - 1), _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1)),
         zero);
-    __m128i lHi = _mm_cvtsi32_si128(Row(p, pitch, 8)[-1]);
-    __m128i lLo = _mm_cvtsi32_si128(Row(p, pitch, 6)[-1]);
-    lHi = _mm_insert_epi16(lHi, Row(p, pitch, 9)[-1], 1);
-    lLo = _mm_insert_epi16(lLo, Row(p, pitch, 5)[-1], 1);
-    lHi = _mm_insert_epi16(lHi, Row(p, pitch, 10)[-1], 2);
-    lLo = _mm_insert_epi16(lLo, Row(p, pitch, 4)[-1], 2);
-    lHi = _mm_insert_epi16(lHi, Row(p, pitch, 11)[-1], 3);
-    lLo = _mm_insert_epi16(lLo, Row(p, pitch, 3)[-1], 3);
-    lHi = _mm_insert_epi16(lHi, Row(p, pitch, 12)[-1], 4);
-    lLo = _mm_insert_epi16(lLo, Row(p, pitch, 2)[-1], 4);
-    lHi = _mm_insert_epi16(lHi, Row(p, pitch, 13)[-1], 5);
-    lLo = _mm_insert_epi16(lLo, Row(p, pitch, 1)[-1], 5);
-    lHi = _mm_insert_epi16(lHi, Row(p, pitch, 14)[-1], 6);
-    lLo = _mm_insert_epi16(lLo, Row(p, pitch, 0)[-1], 6);
-    const int32_t l15 = Row(p, pitch, 15)[-1];
-    lHi = _mm_insert_epi16(lHi, l15, 7);
-    lLo = _mm_insert_epi16(lLo, above[-1], 7);
+    auto left = [p, pitch](int y) -> int32_t { return Row(p, pitch, y)[-1]; };
+    const int32_t m = above[-1], l15 = left(15);
+    // V in scalar code beside the vector H: two partial sums keep the chains short.
+    const int32_t vA = (left(8) - left(6)) + 2 * (left(9) - left(5)) + 3 * (left(10) - left(4)) + 4 * (left(11) - left(3));
+    const int32_t vB = 5 * (left(12) - left(2)) + 6 * (left(13) - left(1)) + 7 * (left(14) - left(0)) + 8 * (l15 - m);
+    const int32_t v = vA + vB;
     const __m128i w = _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8);
-    __m128i hv = _mm_hadd_epi32(_mm_madd_epi16(_mm_sub_epi16(tHi, tLo), w), _mm_madd_epi16(_mm_sub_epi16(lHi, lLo), w));
-    hv = _mm_hadd_epi32(hv, hv);  // H, V, H, V
-    const int32_t h = _mm_cvtsi128_si32(hv), v = _mm_cvtsi128_si32(_mm_srli_si128(hv, 4));
+    const int32_t h = simd::HorizontalSum32(_mm_madd_epi16(_mm_sub_epi16(tHi, tLo), w));
     const int32_t a = 16 * (l15 + above[15]);
     const int32_t b = (5 * h + 32) >> 6, c = (5 * v + 32) >> 6;
     const __m128i vb = _mm_set1_epi16(static_cast<int16_t>(b)), vc = _mm_set1_epi16(static_cast<int16_t>(c));

@@ -23,11 +23,11 @@ void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, uint32_t flags) {
     const bool above = (flags & NeighbourAbove) != 0, left = (flags & NeighbourLeft) != 0;
     uint32_t st0 = 0, st1 = 0, sl0 = 0, sl1 = 0;
     if (above) {
-        const __m128i s = _mm_sad_epu8(_mm_unpacklo_epi32(simd::Load4(Row(p, pitch, -1)), _mm_setzero_si128()),
-                                       _mm_setzero_si128());
-        const uint8_t* t = Row(p, pitch, -1);
+        // T0..T3 and T4..T7 in the two halves: one psadbw gives both sums.
+        const __m128i t = _mm_unpacklo_epi32(simd::Load8(Row(p, pitch, -1)), _mm_setzero_si128());
+        const __m128i s = _mm_sad_epu8(t, _mm_setzero_si128());
         st0 = static_cast<uint32_t>(_mm_cvtsi128_si32(s));
-        st1 = simd::SadTotal(_mm_sad_epu8(simd::Load8(t), _mm_setzero_si128())) - st0;
+        st1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
     }
     if (left) {
         sl0 = LeftSum4(p, pitch, 0);
