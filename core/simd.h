@@ -78,4 +78,20 @@ ZVOPIX_INLINE void Transpose4x4_16(__m128i& r0, __m128i& r1, __m128i& r2, __m128
     r0 = b0; r1 = _mm_srli_si128(b0, 8); r2 = b1; r3 = _mm_srli_si128(b1, 8);
 }
 
+// |a - b| of 16 unsigned byte lanes.
+ZVOPIX_INLINE __m128i AbsDiffU8x16(__m128i a, __m128i b) {
+    return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+}
+
+// All ones in the byte lanes where a < b (unsigned): b - a saturates to zero
+// exactly where a >= b.
+ZVOPIX_INLINE __m128i LessU8(__m128i a, __m128i b) {
+    return _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(b, a), _mm_setzero_si128()), _mm_set1_epi8(-1));
+}
+
+// Lanes of `yes` where the mask is set, of `no` elsewhere.
+ZVOPIX_INLINE __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
 }  // namespace zvopix::simd
