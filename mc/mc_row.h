@@ -71,8 +71,8 @@ ZVOPIX_INLINE void StoreRowWithResidual(uint8_t* dst, const int16_t* residual, _
 }
 
 // The rows of a block: the forward prediction at IF, averaged rounding up with
-// the backward one at IB when there is one, plus the residual. Four rows a step.
-template <int W, int S, int IF, int IB, int R, bool kAligned>
+// the backward one at IB when there is one, plus the residual, kRows a step.
+template <int W, int S, int IF, int IB, int R, bool kAligned, int kRows = 4>
 ZVOPIX_INLINE void PredictAddRows(int32_t height, const uint8_t* refF, int32_t pitchF, const uint8_t* refB,
                                   int32_t pitchB, const int16_t* residual, int32_t residualPitch, uint8_t* dst,
                                   int32_t dstPitch) {
@@ -81,14 +81,14 @@ ZVOPIX_INLINE void PredictAddRows(int32_t height, const uint8_t* refF, int32_t p
         refB, pitchB);
     do {
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < kRows; ++k) {
             __m128i p = forward.Next();
             if constexpr (IB != kNoReference) p = _mm_avg_epu8(p, backward.Next());
             StoreRowWithResidual<W, kAligned>(dst, residual, p);
             residual = Row(residual, residualPitch, 1);
             dst = Row(dst, dstPitch, 1);
         }
-        height -= 4;
+        height -= kRows;
     } while (height > 0);
 }
 
@@ -98,15 +98,18 @@ template <int W, int S, int IF, int IB, int R>
 ZVOPIX_INLINE void PredictAddBlock(int32_t height, const uint8_t* refF, int32_t pitchF, const uint8_t* refB,
                                    int32_t pitchB, const int16_t* residual, int32_t residualPitch, uint8_t* dst,
                                    int32_t dstPitch) {
+    // Two both-halves predictions carry four registers of row values: two rows a
+    // step keep the eight registers of a 32-bit build from spilling more.
+    constexpr int kSteps = (IF == 3 && IB == 3) ? 2 : 4;
     if constexpr (W == 16) {
         if (ResidualAndDstAligned(residual, residualPitch, dst, dstPitch)) {
-            PredictAddRows<W, S, IF, IB, R, true>(height, refF, pitchF, refB, pitchB, residual, residualPitch, dst,
-                                                  dstPitch);
+            PredictAddRows<W, S, IF, IB, R, true, kSteps>(height, refF, pitchF, refB, pitchB, residual,
+                                                          residualPitch, dst, dstPitch);
             return;
         }
     }
-    PredictAddRows<W, S, IF, IB, R, false>(height, refF, pitchF, refB, pitchB, residual, residualPitch, dst,
-                                           dstPitch);
+    PredictAddRows<W, S, IF, IB, R, false, kSteps>(height, refF, pitchF, refB, pitchB, residual, residualPitch,
+                                                   dst, dstPitch);
 }
 
 }  // namespace mcrow
@@ -133,6 +136,30 @@ inline constexpr std::array<MCRowKernel, 8> MCRowKernels8 = MCRowTable<8, 1>(std
 
 ZVOPIX_INLINE int32_t MCRowSlot(int32_t position, int32_t rounding) {
     return 2 * PositionIndex(position) + (rounding & 1);
+}
+
+// Forward prediction at position index IF, backward at IB, both with rounding
+// R, averaged rounding up.
+template <int W, int S, int IF, int IB, int R>
+void MCRowB(int32_t height, const MCBiArgBlock* args) {
+    mcrow::PredictAddBlock<W, S, IF, IB, R>(height, args->refF, args->pitchF, args->refB, args->pitchB,
+                                            args->residual, args->residualPitch, args->dst, args->dstPitch);
+}
+
+// Slot 2 * iF + 8 * iB + (rounding & 1); both full-full slots hold the one
+// kernel that needs no rounding.
+template <int W, int S, size_t... kSlot>
+constexpr std::array<MCRowBKernel, sizeof...(kSlot)> MCRowBTable(std::index_sequence<kSlot...>) {
+    return {&MCRowB<W, S, static_cast<int>((kSlot >> 1) & 3), static_cast<int>(kSlot >> 3),
+                    (kSlot >> 1) == 0 ? 0 : static_cast<int>(kSlot & 1)>...};
+}
+
+inline constexpr std::array<MCRowBKernel, 32> MCRowBKernels16 = MCRowBTable<16, 1>(std::make_index_sequence<32>{});
+inline constexpr std::array<MCRowBKernel, 32> MCRowBKernelsUV = MCRowBTable<16, 2>(std::make_index_sequence<32>{});
+inline constexpr std::array<MCRowBKernel, 32> MCRowBKernels8 = MCRowBTable<8, 1>(std::make_index_sequence<32>{});
+
+ZVOPIX_INLINE int32_t MCRowBSlot(int32_t posF, int32_t posB, int32_t rounding) {
+    return 2 * PositionIndex(posF) + 8 * PositionIndex(posB) + (rounding & 1);
 }
 
 }  // namespace zvopix

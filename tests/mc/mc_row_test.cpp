@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "mc/mc_row.h"
-#include "tests/support/block_operands.h"
+#include "tests/mc/mc_operands.h"
 #include "tests/support/ref_mc.h"
 #include "zvopix.h"
 
@@ -120,9 +120,7 @@ TEST(MCRow, OtherBitsOfPositionAndRoundingAreIgnored) {
 // plane whose rows start on 16-byte boundaries with an aligned residual, and
 // the standard layouts). Nothing outside the block changes.
 TEST(MCRow, InPlaceMatchesSeparateBuffersAtEverySlot) {
-    std::vector<Layout> layouts = StandardLayouts();
-    layouts.push_back({Edge::Low, +1, 0, 14});   // 16-wide footprints of 18 bytes: pitch 32
-    layouts.push_back({Edge::High, -1, 0, 30});  // pitch -48
+    const std::vector<Layout> layouts = InPlaceLayouts();
     uint64_t seed = kDefaultSeed;
     for (const RowExport& e : kExports)
         for (int slot = 0; slot < 8; ++slot)
@@ -136,13 +134,10 @@ TEST(MCRow, InPlaceMatchesSeparateBuffersAtEverySlot) {
                 block.Fill(rng, 0, 255);
                 auto residual = LayoutResidual(StandardLayouts()[0], e.w, e.h);
                 FillResidual(residual, rng, -300, 300);
-                std::vector<uint8_t> expected = block.Samples();
                 std::vector<uint8_t> out(static_cast<size_t>(e.w * e.h));
                 RefMC(e.w, e.h, e.step, i, r, block.base(), block.pitch(), Residual(residual), residual.pitch(),
                       out.data(), e.w);
-                for (int y = 0; y < e.h; ++y)
-                    for (int x = 0; x < e.w; ++x)
-                        expected[static_cast<size_t>(y * (e.w + 2) + x)] = out[static_cast<size_t>(y * e.w + x)];
+                const std::vector<uint8_t> expected = WithBlock(block.Samples(), e.w + 2, out, e.w, e.h);
                 ASSERT_EQ(e.fn(block.base(), block.pitch(), Residual(residual), residual.pitch(), block.base(),
                                block.pitch(), 4 * i, r),
                           StatusOk);
@@ -156,12 +151,6 @@ TEST(MCRow, InPlaceMatchesSeparateBuffersAtEverySlot) {
 // its pitch off by 2, the residual pointer off by 2, residual pitches 66, 72
 // and 67.
 TEST(MCRow, BothRowPathsStoreTheSameBytes) {
-    struct Variant {
-        int dstMisalign, dstPitch, residualMisalign, residualPitch;
-    };
-    const Variant aligned = {0, 32, 0, 32};
-    const Variant variants[] = {{1, 32, 0, 32}, {2, 32, 0, 32}, {0, 34, 0, 32}, {0, 32, 2, 32},
-                                {0, 32, 0, 66}, {0, 32, 0, 72}, {0, 32, 0, 67}, {0, -48, 0, -64}};
     uint64_t seed = kDefaultSeed;
     for (const RowExport& e : kExports)
         for (int slot = 0; slot < 8; ++slot) {
@@ -172,9 +161,9 @@ TEST(MCRow, BothRowPathsStoreTheSameBytes) {
             ref.Fill(rng, 0, 255);
             std::vector<int16_t> values(static_cast<size_t>(e.w * e.h));
             for (int16_t& v : values) v = static_cast<int16_t>(rng.Range(-400, 400));
-            const auto run = [&](const Variant& v) {
-                Plane<uint8_t> residual(2 * e.w, e.h, v.residualPitch, Edge::Low, v.residualMisalign);
-                for (int y = 0; y < e.h; ++y) memcpy(&residual.at(0, y), &values[static_cast<size_t>(y * e.w)], 2 * e.w);
+            const auto run = [&](const PathPlacement& v) {
+                Plane<uint8_t> residual = PlacedResidual(e.w, e.h, v);
+                SetResidual(residual, values);
                 Plane<uint8_t> dst(e.w, e.h, v.dstPitch, Edge::Low, v.dstMisalign);
                 EXPECT_EQ(e.fn(ref.base(), ref.pitch(), Residual(residual), residual.pitch(), dst.base(), dst.pitch(),
                                4 * i, r),
@@ -182,11 +171,11 @@ TEST(MCRow, BothRowPathsStoreTheSameBytes) {
                 EXPECT_TRUE(dst.GuardsIntact());
                 return dst.Samples();
             };
-            const std::vector<uint8_t> reference = run(aligned);
+            const std::vector<uint8_t> reference = run(kAlignedPath);
             std::vector<uint8_t> expected(static_cast<size_t>(e.w * e.h));
             RefMC(e.w, e.h, e.step, i, r, ref.base(), ref.pitch(), values.data(), 2 * e.w, expected.data(), e.w);
             EXPECT_EQ(reference, expected);
-            for (const Variant& v : variants) {
+            for (const PathPlacement& v : kOtherPaths) {
                 SCOPED_TRACE(testing::Message() << "dst +" << v.dstMisalign << " pitch " << v.dstPitch
                                                 << ", residual +" << v.residualMisalign << " pitch "
                                                 << v.residualPitch);
