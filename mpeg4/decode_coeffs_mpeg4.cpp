@@ -32,7 +32,7 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCoeffsInter_MPEG4_1u16s(const uint8_t** bitSt
     using namespace zvopix;
     const StatusCode s = CheckDecodeArgs(bitStream, bitOffset, coeffs, lastIndex);
     if (s != StatusOk) return s;
-    memset(coeffs, 0, 64 * sizeof(int16_t));
+    ZeroCoeffBlock(coeffs);
     const uint8_t* table = Mpeg4DecodeScan<false>(scan);
     if (rvlc) {
         *lastIndex = -1;
@@ -50,7 +50,7 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCoeffsIntra_MPEG4_1u16s(const uint8_t** bitSt
     const int16_t dc = coeffs[0];
     const int32_t start = dcCodedApart ? 0 : -1;
     *lastIndex = start;
-    memset(coeffs, 0, 64 * sizeof(int16_t));
+    ZeroCoeffBlock(coeffs);
     if (dcCodedApart) coeffs[0] = dc;
     const uint8_t* table = Mpeg4DecodeScan<true>(scan);
     if (rvlc) return DecodeReversibleBlock_MPEG4<true>(bitStream, bitOffset, coeffs, lastIndex, table);

@@ -4,6 +4,7 @@
 // they store the cursor back on success only.
 #pragma once
 
+#include <emmintrin.h>
 #include <stdint.h>
 
 #include "core/base.h"
@@ -29,6 +30,13 @@ ZVOPIX_INLINE const uint8_t* Mpeg4DecodeScan(int32_t scan) {
            : scan == 1 ? AlternateVerticalScanTable
            : (kIntra && scan == 2) ? AlternateHorizontalScanTable
                                    : TransmissionOrderTable;
+}
+
+// Sets the 64 coefficients of a block to 0 (any alignment): eight stores, no
+// string instruction to start up.
+ZVOPIX_INLINE void ZeroCoeffBlock(int16_t* coeffs) {
+    const __m128i z = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(coeffs + i), z);
 }
 
 // A decoded run-level code.

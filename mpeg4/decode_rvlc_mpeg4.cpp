@@ -112,7 +112,7 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCoeffsInterRVLCBack_MPEG4_1u16s(const uint8_t
     const StatusCode s = CheckBackArgs(bitStream, bitOffset, coeffs, lastIndex);
     if (s != StatusOk) return s;
     *lastIndex = -1;
-    memset(coeffs, 0, 64 * sizeof(int16_t));
+    ZeroCoeffBlock(coeffs);
     return DecodeReversibleBackBlock<false>(bitStream, bitOffset, coeffs, lastIndex, -1);
 }
 
@@ -125,7 +125,7 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCoeffsIntraRVLCBack_MPEG4_1u16s(const uint8_t
     const int16_t dc = coeffs[0];
     const int32_t start = dcCodedApart ? 0 : -1;
     *lastIndex = start;
-    memset(coeffs, 0, 64 * sizeof(int16_t));
+    ZeroCoeffBlock(coeffs);
     if (dcCodedApart) coeffs[0] = dc;
     return DecodeReversibleBackBlock<true>(bitStream, bitOffset, coeffs, lastIndex, start);
 }

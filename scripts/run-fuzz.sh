@@ -9,7 +9,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-3}
-targets=(vlc_table_build vlc_decode rl_encode_table mpeg2_block_writer cavlc_decode)
+targets=(vlc_table_build vlc_decode rl_encode_table mpeg2_block_writer cavlc_decode mpeg4_decode_coeffs)
 build=build/fuzz
 log=build/test-logs
 mkdir -p "$log"

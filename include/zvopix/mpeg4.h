@@ -36,6 +36,19 @@ ZVOPIX_API StatusCode zvoiDecodeCoeffsIntraRVLCBack_MPEG4_1u16s(const uint8_t** 
                                                                 int16_t* coeffs, int32_t* lastIndex,
                                                                 int32_t dcCodedApart);
 
+/* Quantises an H.263 inter block in place (dead zone, QUANT 1..31); levelCount receives the non-zero levels. */
+ZVOPIX_API StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
+                                                  int32_t modifiedQuant);
+/* Quantises an H.263 intra block in place, the DC as INTRADC 1..254 unless advanced intra coding quantises it too. */
+ZVOPIX_API StatusCode zvoiQuantIntra_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
+                                                  int32_t advancedIntra, int32_t modifiedQuant);
+/* Inverse-quantises an H.263 inter block in place, the rows up to the one holding lastIndex. */
+ZVOPIX_API StatusCode zvoiQuantInvInter_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
+                                                     int32_t modifiedQuant);
+/* Inverse-quantises an H.263 intra block in place, the INTRADC to 8 * DC unless advanced intra coding is on. */
+ZVOPIX_API StatusCode zvoiQuantInvIntra_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
+                                                     int32_t advancedIntra, int32_t modifiedQuant);
+
 #ifdef __cplusplus
 }
 #endif
