@@ -97,6 +97,7 @@ TEST(DecodeCoeffsMpeg4, EveryCodeWordWithBothSignsForwardAndBackward) {
                 SCOPED_TRACE(testing::Message() << "table " << static_cast<int>(t) << " last " << c.last << " run "
                                                 << c.run << " level " << sign * c.level);
                 WordBitWriter w;
+                w.Put(0, 32);  // the four readable bytes before the data
                 w.Put(0b101, 3);
                 if (IsReversible(t)) RefPutMpeg4Coeff(w, t, 1, 0, 1, 0);  // the previous block's last code
                 const int64_t first = static_cast<int64_t>(w.bits());
@@ -136,7 +137,7 @@ TEST(DecodeCoeffsMpeg4, RandomBitsMatchTheReference) {
     Rng rng(seed);
     for (int iter = 0; iter < 40000; ++iter) {
         const RefMpeg4Table t = kTables[iter & 3];
-        std::vector<uint8_t> bytes(80);
+        std::vector<uint8_t> bytes(300);  // room for 64 codes of 30 bits either way
         // Mostly sparse bits so that long codes and escapes come up.
         const int density = static_cast<int>(rng.Range(0, 3));
         for (auto& b : bytes) {
@@ -161,9 +162,9 @@ TEST(DecodeCoeffsMpeg4, RandomBitsMatchTheReference) {
         if (!IsReversible(t)) continue;
         int16_t refBack[64] = {};
         refBack[0] = dcApart ? 77 : 0;
-        const int64_t from = 40 * 8 + offset;
+        const int64_t from = 260 * 8 + offset;
         const RefBlockResult rb = RefDecodeMpeg4BlockBack(bytes.data(), from, t, start, refBack);
-        const Decoded b = DecodeBackward(t, bytes.data() + 40, offset, dcApart, 77);
+        const Decoded b = DecodeBackward(t, bytes.data() + 260, offset, dcApart, 77);
         ASSERT_EQ(b.status, rb.status) << iter;
         ASSERT_EQ(b.lastIndex, rb.lastIndex) << iter;
         for (int i = 0; i < 64; ++i) ASSERT_EQ(b.coeffs[i], refBack[i]) << iter << " at " << i;
@@ -312,6 +313,7 @@ TEST(DecodeCoeffsMpeg4, BackwardRefusals) {
     // Inter (0, 2, 5) then (1, 0, -1), after a previous block's last code.
     {
         WordBitWriter w;
+        w.Put(0, 32);
         w.Put(0, 8);
         RefPutMpeg4Coeff(w, RefMpeg4Table::InterReversible, 1, 0, 1, 0);
         const int64_t prev = static_cast<int64_t>(w.bits()) - 1;
@@ -328,6 +330,7 @@ TEST(DecodeCoeffsMpeg4, BackwardRefusals) {
     // The block's final code has last 0: refused at once, nothing stored.
     {
         WordBitWriter w;
+        w.Put(0, 32);
         w.Put(0, 8);
         RefPutMpeg4Coeff(w, RefMpeg4Table::InterReversible, 0, 1, 2, 0);
         const int64_t last = static_cast<int64_t>(w.bits()) - 1;
@@ -341,6 +344,7 @@ TEST(DecodeCoeffsMpeg4, BackwardRefusals) {
     // 65 coefficients at run 0 for an inter block: refused when q reaches -1.
     {
         WordBitWriter w;
+        w.Put(0, 32);
         w.Put(0, 8);
         for (int k = 0; k < 65; ++k) RefPutMpeg4Coeff(w, RefMpeg4Table::InterReversible, k == 64, 0, 1, 0);
         const int64_t last = static_cast<int64_t>(w.bits()) - 1;
@@ -354,6 +358,7 @@ TEST(DecodeCoeffsMpeg4, BackwardRefusals) {
     // -1, below the start 0. The block stays as stored and the DC survives.
     {
         WordBitWriter w;
+        w.Put(0, 32);
         w.Put(0, 8);
         RefPutMpeg4Coeff(w, RefMpeg4Table::IntraReversible, 1, 63, 9, 4);
         const int64_t last = static_cast<int64_t>(w.bits()) - 1;

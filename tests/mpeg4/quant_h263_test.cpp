@@ -16,12 +16,13 @@ namespace {
 
 using namespace zvopix::test;
 
-// A block of 64 values at an odd address against an inaccessible page.
+// A block of 64 values flush against an inaccessible page: below it 16-byte
+// aligned, above it 2 bytes off.
 struct GuardedBlock {
     GuardedMemory mem;
     int16_t* block;
-    GuardedBlock(Edge e) : mem(64 * sizeof(int16_t) + 1, e) {
-        block = reinterpret_cast<int16_t*>(mem.data() + (e == Edge::Low ? 1 : 0));
+    GuardedBlock(Edge e) : mem(64 * sizeof(int16_t) + 2, e) {
+        block = reinterpret_cast<int16_t*>(mem.data() + (e == Edge::Low ? 0 : 2));
     }
     bool GuardsIntact() const {
         const uint8_t* b = reinterpret_cast<const uint8_t*>(block);
