@@ -86,6 +86,43 @@ ZVOPIX_API StatusCode zvoiExpandPlane_H264_8u_C1R(uint8_t* plane, int32_t width,
 
 /* ---- end of weighting and plane expansion ---- */
 
+/* ---- deblocking ---- */
+
+/* The four vertical luma edges of an 8-bit macroblock filtered in place (alpha, beta: 2 bytes; tc0, bS: 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLuma_VerEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                    const uint8_t* alpha, const uint8_t* beta,
+                                                                    const uint8_t* tc0, const uint8_t* bs);
+/* The four horizontal luma edges of an 8-bit macroblock filtered in place. */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLuma_HorEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                    const uint8_t* alpha, const uint8_t* beta,
+                                                                    const uint8_t* tc0, const uint8_t* bs);
+/* Eight rows of a frame/field vertical luma edge (srcDst at q0 of row 0; tc0 and bS byte k for rows 2k, 2k + 1). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                          int32_t alpha, int32_t beta,
+                                                                          const uint8_t* tc0, const uint8_t* bs);
+/* The two vertical edges of an 8-bit 4:2:0 chroma block (tc0: 8 bytes; bS: the macroblock's 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                      const uint8_t* alpha, const uint8_t* beta,
+                                                                      const uint8_t* tc0, const uint8_t* bs);
+/* The two horizontal edges of an 8-bit 4:2:0 chroma block. */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_HorEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                      const uint8_t* alpha, const uint8_t* beta,
+                                                                      const uint8_t* tc0, const uint8_t* bs);
+/* Four rows of a frame/field vertical 4:2:0 chroma edge (srcDst at q0 of row 0; tc0 and bS byte j for row j). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                            int32_t alpha, int32_t beta,
+                                                                            const uint8_t* tc0, const uint8_t* bs);
+/* The two vertical edges of an 8-bit 4:2:2 chroma block (8 x 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdge_H264_8u_C1IR(const EdgeFilterRecord_8u* rec);
+/* The four horizontal edges of an 8-bit 4:2:2 chroma block (8 x 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422HorEdge_H264_8u_C1IR(const EdgeFilterRecord_8u* rec);
+/* Not provided: returns StatusNotImplemented and reads nothing (one entry point with the 16-bit name). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdgeMBAFF_H264_8u_C1IR(const void* rec);
+/* Not provided: returns StatusNotImplemented and reads nothing (one entry point with the 8-bit name). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdgeMBAFF_H264_16u_C1IR(const void* rec);
+
+/* ---- end of deblocking ---- */
+
 #ifdef __cplusplus
 }
 #endif
