@@ -85,7 +85,7 @@ struct VectorWeights {
 // weights are single bytes and the offset fits 16 bits: then 16-bit lanes with
 // a saturating offset addition give the exact clipped result.
 ZVOPIX_INLINE bool NarrowLanes(int32_t w1, int32_t w2, uint32_t round, uint32_t shift, int32_t offset) {
-    if (static_cast<uint32_t>(w1 + 128) > 255u || static_cast<uint32_t>(w2 + 128) > 255u) return false;
+    if (static_cast<uint32_t>(w1) + 128u > 255u || static_cast<uint32_t>(w2) + 128u > 255u) return false;
     const int32_t m = (w1 < 0 ? -w1 : w1) + (w2 < 0 ? -w2 : w2);
     return 255 * m + static_cast<int32_t>(round) <= 32767 && shift <= 15 && Fits16(offset);
 }
@@ -109,7 +109,8 @@ enum class Lanes { Wide, Narrow, Folded };
 
 // True when the offset folds into the rounding term of a narrow path.
 ZVOPIX_INLINE bool FoldsOffset(int32_t w1, int32_t w2, uint32_t round, uint32_t shift, int32_t offset) {
-    if (shift > 8 || static_cast<uint32_t>(offset + 128) > 255u) return false;
+    if (shift > 8 || static_cast<uint32_t>(offset) + 128u > 255u) return false;
+    if (static_cast<uint32_t>(w1) + 128u > 255u || static_cast<uint32_t>(w2) + 128u > 255u) return false;
     const int32_t k = static_cast<int32_t>(round) + offset * (1 << shift);
     const int32_t m = (w1 < 0 ? -w1 : w1) + (w2 < 0 ? -w2 : w2);
     return 255 * m + (k < 0 ? -k : k) <= 32767;
