@@ -11,9 +11,6 @@
 namespace zvopix::test {
 namespace {
 
-using MCBExport = StatusCode (*)(const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t, int32_t, const int16_t*,
-                                 int32_t, uint8_t*, int32_t, int32_t);
-
 struct RowBExport {
     const char* name;
     MCBExport fn;
