@@ -25,19 +25,19 @@ enum class Axes : int32_t { Full = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 
 // (src, srcPitch, dst, dstPitch): the prediction of a block at one position and
 // rounding, written into the destination block.
-using CopyBlockKernel = void (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch);
+using CopyBlockKernel = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch);
 
 // (src, srcPitch, srcDst, srcDstPitch): srcDst = (src + srcDst + 1) >> 1.
-using AverageBlockKernel = void (*)(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
+using AverageBlockKernel = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
                                     int32_t srcDstPitch);
 
 // (src1, src1Pitch, src2, src2Pitch, dst, dstPitch): dst = (src1 + src2 + 1) >> 1.
-using AverageTwoBlocksKernel = void (*)(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+using AverageTwoBlocksKernel = StatusCode (*)(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
                                         int32_t src2Pitch, uint8_t* dst, int32_t dstPitch);
 
 // (residual, residualPitch, ref, refPitch, dst, dstPitch): dst = clip(prediction
 // of ref + residual) for an 8x8 block; the residual pitch counts bytes.
-using AddBlockKernel = void (*)(const int16_t* residual, int32_t residualPitch, const uint8_t* ref,
+using AddBlockKernel = StatusCode (*)(const int16_t* residual, int32_t residualPitch, const uint8_t* ref,
                                 int32_t refPitch, uint8_t* dst, int32_t dstPitch);
 
 namespace blockcopy {
@@ -185,21 +185,22 @@ ZVOPIX_INLINE void AddRows8x8(const int16_t* residual, int32_t residualPitch, co
 // kernels store aligned when the destination rows allow, and the full-sample
 // ones also load aligned when the source rows do.
 template <int W, int H, Axes A, int R>
-void CopyBlockHalf(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch) {
+StatusCode CopyBlockHalf(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch) {
     using namespace blockcopy;
     if constexpr (W == 16) {
         if (RowsAligned16(dst, dstPitch)) {
             if constexpr (A == Axes::Full) {
                 if (RowsAligned16(src, srcPitch)) {
                     CopyRows<W, H, A, R, true, true>(src, srcPitch, dst, dstPitch);
-                    return;
+                    return StatusOk;
                 }
             }
             CopyRows<W, H, A, R, false, true>(src, srcPitch, dst, dstPitch);
-            return;
+            return StatusOk;
         }
     }
     CopyRows<W, H, A, R, false, false>(src, srcPitch, dst, dstPitch);
+    return StatusOk;
 }
 
 inline constexpr auto CopyBlock16x16_8u = &CopyBlockHalf<16, 16, Axes::Full, 0>;
@@ -262,23 +263,24 @@ ZVOPIX_INLINE int32_t HalfSampleSlot(int32_t axes, int32_t rounding) {
 // either source block itself (same pointer and pitch). The 16x16 kernel takes
 // aligned accesses when all three operands' rows allow.
 template <int N>
-void AverageTwoBlocks(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2, int32_t src2Pitch,
-                      uint8_t* dst, int32_t dstPitch) {
+StatusCode AverageTwoBlocks(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2, int32_t src2Pitch,
+                            uint8_t* dst, int32_t dstPitch) {
     using namespace blockcopy;
     if constexpr (N == 16) {
         if (RowsAligned16(src1, src1Pitch) && RowsAligned16(src2, src2Pitch) &&
             RowsAligned16(dst, dstPitch)) {
             AverageRows<N, true>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
-            return;
+            return StatusOk;
         }
     }
     AverageRows<N, false>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
+    return StatusOk;
 }
 
 // srcDst = (src + srcDst + 1) >> 1 over an N x N block, in place.
 template <int N>
-void AverageBlockInPlace(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
-    AverageTwoBlocks<N>(src, srcPitch, srcDst, srcDstPitch, srcDst, srcDstPitch);
+StatusCode AverageBlockInPlace(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
+    return AverageTwoBlocks<N>(src, srcPitch, srcDst, srcDstPitch, srcDst, srcDstPitch);
 }
 
 inline constexpr AverageBlockKernel AverageBlock16x16_8u = &AverageBlockInPlace<16>;
@@ -293,13 +295,14 @@ inline constexpr AverageTwoBlocksKernel AverageTwoBlocks8x8_8u = &AverageTwoBloc
 // 16 bits, which equals the exact sum for every sum in range. The destination
 // may be the reference block itself at the full-sample position.
 template <Axes A, int R>
-void AddBlockHalf(const int16_t* residual, int32_t residualPitch, const uint8_t* ref, int32_t refPitch,
-                  uint8_t* dst, int32_t dstPitch) {
+StatusCode AddBlockHalf(const int16_t* residual, int32_t residualPitch, const uint8_t* ref, int32_t refPitch,
+                        uint8_t* dst, int32_t dstPitch) {
     using namespace blockcopy;
     if (RowsAligned16(residual, residualPitch))
         AddRows8x8<A, R, true>(residual, residualPitch, ref, refPitch, dst, dstPitch);
     else
         AddRows8x8<A, R, false>(residual, residualPitch, ref, refPitch, dst, dstPitch);
+    return StatusOk;
 }
 
 inline constexpr auto AddBlock8x8_16s8u = &AddBlockHalf<Axes::Full, 0>;
@@ -316,9 +319,9 @@ inline constexpr AddBlockKernel AddBlock8x8Kernels[8] = {
 };
 
 // block = clip(block + e) to 0..255 for an 8x8 block, in place.
-inline void AddBlockInPlace8x8_16s8u(const int16_t* residual, int32_t residualPitch, uint8_t* block,
-                                     int32_t blockPitch) {
-    AddBlock8x8_16s8u(residual, residualPitch, block, blockPitch, block, blockPitch);
+inline StatusCode AddBlockInPlace8x8_16s8u(const int16_t* residual, int32_t residualPitch, uint8_t* block,
+                                           int32_t blockPitch) {
+    return AddBlock8x8_16s8u(residual, residualPitch, block, blockPitch, block, blockPitch);
 }
 
 }  // namespace zvopix

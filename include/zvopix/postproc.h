@@ -47,6 +47,40 @@ ZVOPIX_API StatusCode zvoiDeinterlaceMedianThreshold_8u_C1R(const uint8_t* src, 
                                                             int32_t dstPitch, RegionSize size, int32_t threshold,
                                                             int32_t field, int32_t copyBorder);
 
+/* ---- colour conversion ---- */
+
+/* Rotation of a converted picture (W columns, H rows): the sample at row y,
+   column x goes to */
+enum {
+    RotateNone = 0,         /* (y, x) */
+    RotateAnticlockwise = 1, /* (W-1-x, y); the destination has W rows and H columns */
+    RotateClockwise = 2,    /* (x, H-1-y); the destination has W rows and H columns */
+    RotateHalfTurn = 3      /* (H-1-y, W-1-x) */
+};
+
+/* Packed 4:2:2 (Cb Y Cr Y) to planar 4:2:0 (dst: Y, Cb, Cr planes, each with its
+   own pitch), rotated: luma moved unchanged, each chroma sample the rounded-up
+   mean of its two source rows. The even part of the picture is converted; an odd
+   w or h gives StatusWarnOddSize. A rotation outside 0..3: StatusBadArgument. */
+ZVOPIX_API StatusCode zvoiCbYCr422ToYCbCr420_Rotate_8u_C2P3R(const uint8_t* src, int32_t srcPitch, RegionSize size,
+                                                             uint8_t* const* dst, const int32_t* dstPitch,
+                                                             int32_t rotation);
+
+/* The same from three source planes (src: Cb, Y, Cr, each with its own pitch; the
+   chroma planes have one sample per two pixels and one row per pixel row). */
+ZVOPIX_API StatusCode zvoiCbYCr422ToYCbCr420_Rotate_8u_P3R(const uint8_t* const* src, const int32_t* srcPitch,
+                                                           RegionSize size, uint8_t* const* dst,
+                                                           const int32_t* dstPitch, int32_t rotation);
+
+/* Packed 4:2:2 (Cb Y Cr Y) reduced by zoom 2, 4 or 8 (interpolation 1: the first
+   pixel of each block; 2: the block's cascaded rounded average), converted with
+   the BT.601 studio-range matrix to 16-bit RGB (format 0: 5-6-5, else 5-5-5) and
+   stored rotated as w/zoom by h/zoom values (native byte order). dst should be
+   16-bit aligned and dstPitch even. Odd w or h: StatusWarnOddSize. */
+ZVOPIX_API StatusCode zvoiResizeCCRotate_8u_C2R(const uint8_t* src, int32_t srcPitch, RegionSize size, uint16_t* dst,
+                                                int32_t dstPitch, int32_t zoom, int32_t interpolation, int32_t format,
+                                                int32_t rotation);
+
 #ifdef __cplusplus
 }
 #endif
