@@ -28,13 +28,13 @@
 namespace zvopix {
 
 // (ref, refPitch, residual, residualPitch, dst, dstPitch, rounding): pitches in
-// bytes, the rounding control whole.
-using MCBlockKernel = void (*)(const uint8_t* ref, int32_t refPitch, const int16_t* residual,
+// bytes, the rounding control whole. The kernels return StatusOk.
+using MCBlockKernel = StatusCode (*)(const uint8_t* ref, int32_t refPitch, const int16_t* residual,
                                int32_t residualPitch, uint8_t* dst, int32_t dstPitch, int32_t rounding);
 
 // The two-reference export's eleven arguments as they came; posF and posB are
 // not read (the kernel carries them).
-using MCBlockBKernel = void (*)(const uint8_t* refF, int32_t pitchF, int32_t posF, const uint8_t* refB,
+using MCBlockBKernel = StatusCode (*)(const uint8_t* refF, int32_t pitchF, int32_t posF, const uint8_t* refB,
                                 int32_t pitchB, int32_t posB, const int16_t* residual, int32_t residualPitch,
                                 uint8_t* dst, int32_t dstPitch, int32_t rounding);
 
@@ -182,17 +182,19 @@ ZVOPIX_INLINE void PredictAdd(const uint8_t* refF, int32_t pitchF, const uint8_t
 
 // One reference at position index I, a W x H block.
 template <int W, int H, int I>
-void MCBlock(const uint8_t* ref, int32_t refPitch, const int16_t* residual, int32_t residualPitch, uint8_t* dst,
+StatusCode MCBlock(const uint8_t* ref, int32_t refPitch, const int16_t* residual, int32_t residualPitch, uint8_t* dst,
              int32_t dstPitch, int32_t rounding) {
     mcblock::PredictAdd<W, H, I, mcblock::kNoReference>(ref, refPitch, nullptr, 0, residual, residualPitch, dst,
                                                         dstPitch, rounding);
+    return StatusOk;
 }
 
 // Forward prediction at IF, backward at IB, a W x H block.
 template <int W, int H, int IF, int IB>
-void MCBlockB(const uint8_t* refF, int32_t pitchF, int32_t, const uint8_t* refB, int32_t pitchB, int32_t,
+StatusCode MCBlockB(const uint8_t* refF, int32_t pitchF, int32_t, const uint8_t* refB, int32_t pitchB, int32_t,
               const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch, int32_t rounding) {
     mcblock::PredictAdd<W, H, IF, IB>(refF, pitchF, refB, pitchB, residual, residualPitch, dst, dstPitch, rounding);
+    return StatusOk;
 }
 
 // Slot position & 12: each kernel fills the four slots of its position index.
