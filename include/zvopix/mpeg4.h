@@ -84,6 +84,39 @@ ZVOPIX_API StatusCode zvoiOBMC8x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t src
                                                  const MotionVector16* mvAbove, const MotionVector16* mvBelow,
                                                  int32_t rounding);
 
+/* H.261 loop filter of an 8x8 block: 1 2 1 across and down, the edges 1 2 1 over 4, corners kept. */
+ZVOPIX_API StatusCode zvoiFilter8x8_H261_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                int32_t dstPitch);
+/* H.263 block-boundary blend of the two rows next to the horizontal edge above srcDst, 16 columns. */
+ZVOPIX_API StatusCode zvoiFilterBlockBoundaryHorEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 block-boundary blend of the two columns next to the vertical edge left of srcDst, 16 rows. */
+ZVOPIX_API StatusCode zvoiFilterBlockBoundaryVerEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 Annex J deblocking of 16 columns across a horizontal edge, without the strength ramp. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking16x16HorEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 Annex J deblocking of 16 rows across a vertical edge, without the strength ramp. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking16x16VerEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 Annex J deblocking of 8 columns across a horizontal edge, strength by qp (1..31). */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8HorEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                 int32_t qp);
+/* H.263 Annex J deblocking of 8 rows across a vertical edge, strength by qp (1..31). */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8VerEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                 int32_t qp);
+/* MPEG-4 deblocking of 8 columns across a horizontal edge: DC offset or default mode per line. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8HorEdge_MPEG4_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                  int32_t qp, int32_t thr1, int32_t thr2);
+/* MPEG-4 deblocking of 8 rows across a vertical edge: DC offset or default mode per line. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8VerEdge_MPEG4_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                  int32_t qp, int32_t thr1, int32_t thr2);
+/* MPEG-4 deringing thresholds of a macroblock's four luma and two chroma blocks. */
+ZVOPIX_API StatusCode zvoiFilterDeringingThreshold_MPEG4_8u_P3R(const uint8_t* srcY, int32_t srcYPitch,
+                                                               const uint8_t* srcCb, int32_t srcCbPitch,
+                                                               const uint8_t* srcCr, int32_t srcCrPitch,
+                                                               int32_t* thresholds);
+/* MPEG-4 deringing of one 8x8 block: uniform 3x3 neighbourhoods smoothed, the change limited to qp >> 1. */
+ZVOPIX_API StatusCode zvoiFilterDeringingSmooth8x8_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch,
+                                                               uint8_t* dst, int32_t dstPitch, int32_t qp,
+                                                               int32_t threshold);
+
 #ifdef __cplusplus
 }
 #endif
