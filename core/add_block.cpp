@@ -8,7 +8,7 @@ ZVOPIX_EXPORT StatusCode zvoiAdd8x8HP_16s8u_C1RS(const int16_t* residual, int32_
                                                  const uint8_t* ref, int32_t refPitch, uint8_t* dst,
                                                  int32_t dstPitch, int32_t axes, int32_t rounding) {
     if (!residual || !ref || !dst) return StatusNullPointer;
-    return TailDispatch<AddBlock8x8Kernels>(HalfSampleSlot(axes, rounding), residual, residualPitch, ref, refPitch,
+    return TailDispatch<AddBlock8x8Kernels>(AxesRoundingSlot(axes, rounding), residual, residualPitch, ref, refPitch,
                                             dst, dstPitch);
 }
 
