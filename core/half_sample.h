@@ -66,11 +66,14 @@ ZVOPIX_INLINE void StoreRow(uint8_t* p, __m128i v) {
 // of Next(), from the top. Each source row is loaded once; the vertical
 // and two-axis forms carry what the previous row contributes. Everything stays
 // in byte lanes: pavgb rounds halves up, and the exact forms of the other
-// roundings correct its result by the low bits it dropped.
-template <int W, HalfSample A, int R>
+// roundings correct its result by the low bits it dropped. The horizontal
+// neighbour lies S bytes on: 1, or 2 in rows of byte-interleaved chroma, whose
+// footprint is then W + 2 bytes wide.
+template <int W, HalfSample A, int R, int S = 1>
 class HalfSampleRows {
 public:
     static_assert(R == 0 || R == 1);
+    static_assert(S == 1 || S == 2);
     static constexpr bool kDown = (static_cast<int32_t>(A) & 2) != 0;
 
     ZVOPIX_INLINE HalfSampleRows(const uint8_t* src, int32_t pitch) : src_(src), pitch_(pitch) {
@@ -85,7 +88,7 @@ public:
         if constexpr (A == HalfSample::Full) {
             return LoadRow<W, kAlignedLoad>(row);
         } else if constexpr (A == HalfSample::Horizontal) {
-            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + 1);
+            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + S);
             return R == 0 ? _mm_avg_epu8(a, b) : simd::AvgDownU8(a, b);
         } else if constexpr (A == HalfSample::Vertical) {
             // Rounding 1 averages the complements: ~pavgb(~a, ~b) = (a+b)>>1.
@@ -99,7 +102,7 @@ public:
             // With P = pavgb(a, b), Q = pavgb(c, d) and the dropped halves
             // E = a^b, F = c^d, pavgb(P, Q) exceeds (a+b+c+d+2)>>2 by
             // (P^Q) & (E|F) and (a+b+c+d+1)>>2 by (P^Q) | (E&F), in bit 0.
-            const __m128i c = LoadRow<W>(src_), d = LoadRow<W>(src_ + 1);
+            const __m128i c = LoadRow<W>(src_), d = LoadRow<W>(src_ + S);
             const __m128i q = _mm_avg_epu8(c, d), f = _mm_xor_si128(c, d);
             const __m128i avg = _mm_avg_epu8(prev_, q);
             const __m128i pq = _mm_xor_si128(prev_, q);
@@ -117,7 +120,7 @@ private:
             prev_ = LoadRow<W>(row);
             if constexpr (R == 1) prev_ = _mm_xor_si128(prev_, _mm_set1_epi8(-1));
         } else {
-            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + 1);
+            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + S);
             prev_ = _mm_avg_epu8(a, b);
             dropped_ = _mm_xor_si128(a, b);
         }
