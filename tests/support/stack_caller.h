@@ -9,8 +9,9 @@
 // the misaligned stack (i686) and that statuses and outputs are the same, and
 // checks that every name of include/zvopix.map has a case.
 //
-// A new family adds its exports in tests/stack/<subsystem>_calls_test.cpp,
-// one ZVOPIX_STACK_CASE per export:
+// A new family adds its exports in tests/stack/<subsystem>_calls_test.cpp
+// (<subsystem> the stem of its public header), one ZVOPIX_STACK_CASE per
+// export:
 //
 //     ZVOPIX_STACK_CASE(zvoiCopy8x8HP_8u_C1R) {
 //         for (int32_t slot = 0; slot < 8; ++slot)
@@ -131,13 +132,15 @@ struct StackCase {
     const char* name;
     const void* function;
     void (*run)(StackCaller& call, StackPool& pool);
+    const char* file;  // tests/stack/<subsystem>_calls_test.cpp
 };
 
 std::vector<StackCase>& StackCases();
 
 struct StackCaseRegistrar {
-    StackCaseRegistrar(const char* name, const void* function, void (*run)(StackCaller&, StackPool&)) {
-        StackCases().push_back({name, function, run});
+    StackCaseRegistrar(const char* name, const void* function, void (*run)(StackCaller&, StackPool&),
+                       const char* file) {
+        StackCases().push_back({name, function, run, file});
     }
 };
 
@@ -146,6 +149,6 @@ struct StackCaseRegistrar {
 #define ZVOPIX_STACK_CASE(name)                                                                                  \
     static void StackCase_##name(zvopix::test::StackCaller& call, zvopix::test::StackPool& pool);                \
     static const zvopix::test::StackCaseRegistrar kStackCase_##name(#name, reinterpret_cast<const void*>(&name), \
-                                                                    &StackCase_##name);                          \
+                                                                    &StackCase_##name, __FILE__);                \
     static void StackCase_##name([[maybe_unused]] zvopix::test::StackCaller& call,                               \
                                  [[maybe_unused]] zvopix::test::StackPool& pool)
