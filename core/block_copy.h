@@ -50,22 +50,22 @@ using halfsample::StoreRow;
 template <int W, int H, HalfSample A, int R, bool kAlignedLoad, bool kAlignedStore>
 ZVOPIX_INLINE void CopyRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch) {
     HalfSampleRows<W, A, R> rows(src, srcPitch);
-#pragma GCC unroll 4
-    for (int32_t y = 0; y < H; ++y, dst = Row(dst, dstPitch, 1))
+#pragma GCC unroll 16
+    for (int32_t y = 0; y < H; ++y, NextRow(dst, dstPitch))
         StoreRow<W, kAlignedStore>(dst, rows.template Next<kAlignedLoad>());
 }
 
 template <int N, bool kAligned>
 ZVOPIX_INLINE void AverageRows(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
                                int32_t src2Pitch, uint8_t* dst, int32_t dstPitch) {
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int32_t y = 0; y < N; ++y) {
         const __m128i a = LoadRow<N, kAligned>(src1);
         const __m128i b = LoadRow<N, kAligned>(src2);
         StoreRow<N, kAligned>(dst, _mm_avg_epu8(a, b));
-        src1 = Row(src1, src1Pitch, 1);
-        src2 = Row(src2, src2Pitch, 1);
-        dst = Row(dst, dstPitch, 1);
+        NextRow(src1, src1Pitch);
+        NextRow(src2, src2Pitch);
+        NextRow(dst, dstPitch);
     }
 }
 
@@ -80,12 +80,12 @@ template <HalfSample A, int R, bool kAlignedResidual>
 ZVOPIX_INLINE void AddRows8x8(const int16_t* residual, int32_t residualPitch, const uint8_t* ref,
                               int32_t refPitch, uint8_t* dst, int32_t dstPitch) {
     HalfSampleRows<8, A, R> rows(ref, refPitch);
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int32_t y = 0; y < 8; ++y) {
         const __m128i e = kAlignedResidual ? simd::Load16Aligned(residual) : simd::Load16(residual);
         simd::Store8(dst, AddResidualRow(rows.Next(), e));
-        residual = Row(residual, residualPitch, 1);
-        dst = Row(dst, dstPitch, 1);
+        NextRow(residual, residualPitch);
+        NextRow(dst, dstPitch);
     }
 }
 

@@ -84,7 +84,7 @@ public:
     template <bool kAlignedLoad = false>
     ZVOPIX_INLINE __m128i Next() {
         const uint8_t* row = src_;
-        src_ = Row(src_, pitch_, 1);
+        NextRow(src_, pitch_);
         if constexpr (A == HalfSample::Full) {
             return LoadRow<W, kAlignedLoad>(row);
         } else if constexpr (A == HalfSample::Horizontal) {
@@ -110,7 +110,7 @@ public:
                                          : _mm_or_si128(pq, _mm_and_si128(dropped_, f));
             prev_ = q;
             dropped_ = f;
-            return _mm_sub_epi8(avg, _mm_and_si128(carry, _mm_set1_epi8(1)));
+            return _mm_sub_epi8(avg, _mm_and_si128(carry, simd::OnesU8()));
         }
     }
 

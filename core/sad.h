@@ -34,7 +34,7 @@ ZVOPIX_INLINE __m128i AvgUp(__m128i a, __m128i b) {
 
 template <class T>
 ZVOPIX_INLINE __m128i LowBits(__m128i v) {
-    return _mm_and_si128(v, sizeof(T) == 1 ? _mm_set1_epi8(1) : _mm_set1_epi16(1));
+    return _mm_and_si128(v, sizeof(T) == 1 ? OnesU8() : OnesU16());
 }
 
 // The pair (a + b) >> 1 and (a + b) & 1 of two sample vectors.
