@@ -69,6 +69,19 @@ ZVOPIX_INLINE void AverageRows(const uint8_t* src1, int32_t src1Pitch, const uin
     }
 }
 
+template <int N>
+ZVOPIX_INLINE void AverageRowsInPlace(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
+#pragma GCC unroll 16
+    for (int32_t y = 0; y < N; y += 2) {
+        uint8_t* below = Row(srcDst, srcDstPitch, 1);
+        StoreRow<N>(srcDst, _mm_avg_epu8(LoadRow<N>(src), LoadRow<N>(srcDst)));
+        StoreRow<N>(below, _mm_avg_epu8(LoadRow<N>(Row(src, srcPitch, 1)), LoadRow<N>(below)));
+        src = Row(src, srcPitch, 2);
+        srcDst = Row(srcDst, srcDstPitch, 2);
+        __asm__("" : "+r"(src), "+r"(srcDst));  // keep the steps in place (see NextRow)
+    }
+}
+
 // Eight 16-bit residuals plus eight predicted bytes, saturated to 16 bits (the
 // same as the exact sum for every sum in range) and clipped to 0..255 by the pack.
 ZVOPIX_INLINE __m128i AddResidualRow(__m128i prediction, __m128i residual) {
@@ -191,10 +204,13 @@ StatusCode AverageTwoBlocks(const uint8_t* src1, int32_t src1Pitch, const uint8_
     return StatusOk;
 }
 
-// srcDst = (src + srcDst + 1) >> 1 over an N x N block, in place.
+// srcDst = (src + srcDst + 1) >> 1 over an N x N block, in place, row by row
+// from the top, two pointers stepping two rows at a time. One path: a second
+// one for aligned rows would only save the compiler's hoisting across them.
 template <int N>
 StatusCode AverageBlockInPlace(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
-    return AverageTwoBlocks<N>(src, srcPitch, srcDst, srcDstPitch, srcDst, srcDstPitch);
+    blockcopy::AverageRowsInPlace<N>(src, srcPitch, srcDst, srcDstPitch);
+    return StatusOk;
 }
 
 inline constexpr AverageBlockKernel AverageBlock16x16_8u = &AverageBlockInPlace<16>;
