@@ -4,16 +4,16 @@ Benchmark's JSON (scripts/bench-json.sh): the README's representative table
 (--readme) or the full table of every row (default).
 
 A row "<kernel>/<variant>" pairs with its baseline "<kernel>/ref" (the scalar
-model), "/memcpy" or "/direct" (the kernel without its export); each measured
-variant shows its time, the speedup over the baseline and its cycles per call
-where the benchmark reports them."""
+model) or "/memcpy"; each measured variant shows its time, the speedup over the
+baseline and its cycles per call where the benchmark reports them (for an
+export measured beside its kernel, the difference in brackets)."""
 import glob
 import json
 import os
 import sys
 
 PRESETS = ["i686", "x86-64"]
-BASELINES = {"ref", "memcpy", "direct"}
+BASELINES = {"ref", "memcpy"}
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 # The README rows: the exports a caller runs per block most often, and the
@@ -27,7 +27,13 @@ README_ROWS = [
 README_SPEEDUP_ROWS = [
     "CopyBlock16x16HV0_8u", "CopyBlock8x8HV0_8u", "AverageBlock16x16_8u", "SADBlock16x16_8u", "SadBlock8x8V_8u",
     "SsdBlock8x8HV_8u", "DiffBlock16x16HV_8u16s", "SqrDiffBlock16x16HV_8u", "DCT8x8InvAANT_16s8u",
-    "ScanInvZigzag", "InvTransformAdd8x8_H264_16s8u",
+    "ScanInvZigzag", "InvTransformAdd8x8_H264_16s8u", "DequantTransformAdd4x4", "TransformDequantLumaDC",
+    "DecodeCAVLCCoeffs_H264_1u16s",
+]
+# The export's cost over its kernel, per family: the "direct" counter of "<row>/export".
+README_OVERHEAD_ROWS = [
+    "CopyBlock8x8HV0_8u", "CopyBlock16x16V0_8u", "AverageBlock8x8_8u", "AddBlock8x8H0_16s8u", "DiffBlock8x8HV_8u16s",
+    "ScanInv_16s", "InvTransformAdd8x8_H264_16s8u",
 ]
 
 
@@ -50,21 +56,24 @@ def load(preset):
             rows.setdefault(key, {})[variant] = {
                 "ns": b["real_time"] * scale if timed else None,
                 "cycles": b.get("cycles"),
+                "direct": b.get("direct"),
             }
     return rows
 
 
 def cells(entry):
-    """(time ns, speedup, cycles) of each measured variant of one key."""
-    base = next((entry[v] for v in entry if v in BASELINES), None)
+    """(variant, time ns, speedup, cycles) of each measured variant of one key:
+    the speedup over the scalar model (or memcpy), and for an export the
+    difference of its cycles from its kernel called directly."""
+    base = entry.get("ref") or entry.get("memcpy")
     out = []
     for variant, m in entry.items():
         if variant in BASELINES:
             continue
         speed = f"{base['ns'] / m['ns']:.2f}x" if base and base["ns"] and m["ns"] else "-"
         cyc = f"{m['cycles']:.1f}" if m["cycles"] else "-"
-        if base and base.get("cycles") and m["cycles"] and variant == "export":
-            cyc += f" ({m['cycles'] - base['cycles']:+.1f})"
+        if m.get("direct") and m["cycles"]:
+            cyc += f" ({m['cycles'] - m['direct']:+.1f})"
         out.append((variant, f"{m['ns']:.1f}" if m["ns"] else "-", speed, cyc))
     return out
 
@@ -84,11 +93,22 @@ def main():
             vals = [next((c[3] for c in cells(data[p].get(k, {}))), "-") for p in PRESETS]
             print(f"| {k} | {vals[0]} | {vals[1]} |")
         print()
-        print("| kernel | i686 speedup | i686 cycles/call | x86-64 speedup | x86-64 cycles/call |")
-        print("|---|---|---|---|---|")
+        print("| kernel | i686 speedup | x86-64 speedup |")
+        print("|---|---|---|")
         for k in README_SPEEDUP_ROWS:
-            c = [next(iter(cells(data[p].get(k, {}))), (None, "-", "-", "-")) for p in PRESETS]
-            print(f"| {k} | {c[0][2]} | {c[0][3]} | {c[1][2]} | {c[1][3]} |")
+            c = [next((x for x in cells(data[p].get(k, {})) if x[2] != "-"), (None, "-", "-", "-")) for p in PRESETS]
+            print(f"| {k} | {c[0][2]} | {c[1][2]} |")
+        print()
+        print("| export over its kernel (cycles/call) | i686 kernel | i686 export | x86-64 kernel | x86-64 export |")
+        print("|---|---|---|---|---|")
+        for k in README_OVERHEAD_ROWS:
+            row = []
+            for p in PRESETS:
+                e = data[p].get(k, {})
+                d = e.get("export", {}).get("direct")
+                x = next((c[3] for c in cells(e) if c[0] == "export"), "-")
+                row += [f"{d:.1f}" if d else "-", x]
+            print(f"| {k} | " + " | ".join(row) + " |")
         return
     print("| row | variant | i686 ns | i686 speedup | i686 cycles/call | x86-64 ns | x86-64 speedup | x86-64 cycles/call |")
     print("|---|---|---|---|---|---|---|---|")
