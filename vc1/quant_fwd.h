@@ -16,6 +16,7 @@
 
 #include "core/base.h"
 #include "core/simd.h"
+#include "vc1/quant_kind.h"
 
 namespace zvopix {
 
@@ -56,8 +57,6 @@ constexpr std::array<LaneRow, 61> LaneRows(F value) {
     return rows;
 }
 
-enum class QuantKind { Uniform, Nonuniform };
-enum class BlockKind { Intra, Inter };
 
 }  // namespace vc1
 

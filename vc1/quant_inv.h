@@ -13,19 +13,13 @@
 
 #include "core/base.h"
 #include "core/simd.h"
+#include "vc1/quant_kind.h"
 
 namespace zvopix {
 
 // (src, srcPitch, dst, dstPitch, doubleQuant, extent): pitches in bytes, any alignment.
 using QuantInvKernel_VC1 = void (*)(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch,
                                     int32_t doubleQuant, NonZeroExtent* extent);
-
-namespace vc1 {
-
-enum class QuantKind { Uniform, Nonuniform };
-enum class BlockKind { Intra, Inter };
-
-}  // namespace vc1
 
 // One kernel per kind and shape. A row vector holds one 8-wide row or two
 // 4-wide rows. The extent comes from lane masks: the height is the largest
