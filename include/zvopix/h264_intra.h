@@ -48,6 +48,88 @@ ZVOPIX_API StatusCode zvoiReconstructLumaInter4x4MB_H264_16s8u_C1R(int16_t** coe
 ZVOPIX_API StatusCode zvoiReconstructLumaInterMB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
                                                                int32_t srcDstStep, uint32_t cbp4x4, int32_t QP);
 
+/* ---- 8-bit luma intra reconstruction ---- */
+
+/* Predicts and reconstructs the sixteen 4x4 blocks of an Intra4x4 macroblock in
+   block order, with a caller's InvLevelScale (or bypass at QP 0). */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntra4x4MB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                  int32_t srcDstStep, const uint32_t* pMBIntraTypes,
+                                                                  uint32_t cbp4x4, int32_t QP, uint8_t edgeType,
+                                                                  const int16_t* pQuantTable, uint8_t bypassFlag);
+/* The same for the eight 4x4 blocks of a 16x8 half macroblock. */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                      int32_t srcDstStep, const uint32_t* pMBIntraTypes,
+                                                                      uint32_t cbp4x2, int32_t QP, uint8_t edgeType,
+                                                                      const int16_t* pQuantTable, uint8_t bypassFlag);
+/* Predicts and reconstructs an Intra4x4 macroblock with the flat factors of QP. */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntraMB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                               int32_t srcDstStep, const uint32_t* pMBIntraTypes,
+                                                               uint32_t cbp4x4, int32_t QP, uint8_t edgeType);
+/* The same for a 16x8 half macroblock. */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntraHalfMB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                   int32_t srcDstStep, const uint32_t* pMBIntraTypes,
+                                                                   uint32_t cbp4x2, int32_t QP, uint8_t edgeType);
+/* Predicts an Intra16x16 macroblock and adds its residual (flat factors,
+   luma DC transform included). */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntra16x16MB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                    int32_t srcDstStep, uint32_t intraLumaMode,
+                                                                    uint32_t cbp4x4, int32_t QP, uint8_t edgeType);
+/* The same with a caller's InvLevelScale (or bypass at QP 0). */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntra_16x16MB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                     int32_t srcDstStep, uint32_t intraLumaMode,
+                                                                     uint32_t cbp4x4, int32_t QP, uint8_t edgeType,
+                                                                     const int16_t* pQuantTable, uint8_t bypassFlag);
+
+/* ---- 8-bit 4:2:0 chroma reconstruction ---- */
+
+/* Adds the chroma residual of both planes (DC transform and 4x4 blocks) with a
+   caller's InvLevelScale per plane (or bypass per plane at QP 0). */
+ZVOPIX_API StatusCode zvoiReconstructChromaInter4x4MB_H264_16s8u_P2R(int16_t** coeffCursor, uint8_t* pSrcDstUPlane,
+                                                                    uint8_t* pSrcDstVPlane, int32_t srcDstUVStep,
+                                                                    uint32_t cbp4x4, uint32_t chromaQPU,
+                                                                    uint32_t chromaQPV, const int16_t* pQuantTableU,
+                                                                    const int16_t* pQuantTableV, uint8_t bypassFlag);
+/* Adds the chroma residual of both planes with the flat factors of QP. */
+ZVOPIX_API StatusCode zvoiReconstructChromaInterMB_H264_16s8u_P2R(int16_t** coeffCursor, uint8_t* pSrcDstUPlane,
+                                                                 uint8_t* pSrcDstVPlane, int32_t srcDstUVStep,
+                                                                 uint32_t cbp4x4, uint32_t chromaQP);
+/* Predicts both chroma blocks by the chroma mode, then adds the residual as
+   zvoiReconstructChromaInter4x4MB_H264_16s8u_P2R. */
+ZVOPIX_API StatusCode zvoiReconstructChromaIntra4x4MB_H264_16s8u_P2R(
+    int16_t** coeffCursor, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstUVStep, int32_t intraChromaMode,
+    uint32_t cbp4x4, uint32_t chromaQPU, uint32_t chromaQPV, uint8_t edgeType, const int16_t* pQuantTableU,
+    const int16_t* pQuantTableV, uint8_t bypassFlag);
+/* Predicts both chroma blocks by the chroma mode, then adds the residual as
+   zvoiReconstructChromaInterMB_H264_16s8u_P2R. */
+ZVOPIX_API StatusCode zvoiReconstructChromaIntraMB_H264_16s8u_P2R(int16_t** coeffCursor, uint8_t* pSrcDstUPlane,
+                                                                 uint8_t* pSrcDstVPlane, int32_t srcDstUVStep,
+                                                                 int32_t intraChromaMode, uint32_t cbp4x4,
+                                                                 uint32_t chromaQP, uint8_t edgeType);
+/* DC prediction with the left edge's presence per half macroblock, then the
+   residual as zvoiReconstructChromaInter4x4MB_H264_16s8u_P2R. */
+ZVOPIX_API StatusCode zvoiReconstructChromaIntraHalfs4x4MB_H264_16s8u_P2R(
+    int16_t** coeffCursor, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstUVStep, int32_t intraChromaMode,
+    uint32_t cbp4x4, uint32_t chromaQPU, uint32_t chromaQPV, uint8_t edgeTypeTop, uint8_t edgeTypeBottom,
+    const int16_t* pQuantTableU, const int16_t* pQuantTableV, uint8_t bypassFlag);
+/* Second name of zvoiReconstructChromaIntraHalfs4x4MB_H264_16s8u_P2R. */
+ZVOPIX_API StatusCode zvoiReconstructChromaIntraHalves4x4MB_H264_16s8u_P2R(
+    int16_t** coeffCursor, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstUVStep, int32_t intraChromaMode,
+    uint32_t cbp4x4, uint32_t chromaQPU, uint32_t chromaQPV, uint8_t edgeTypeTop, uint8_t edgeTypeBottom,
+    const int16_t* pQuantTableU, const int16_t* pQuantTableV, uint8_t bypassFlag);
+/* DC prediction with the left edge's presence per half macroblock, then the
+   residual as zvoiReconstructChromaInterMB_H264_16s8u_P2R. */
+ZVOPIX_API StatusCode zvoiReconstructChromaIntraHalfsMB_H264_16s8u_P2R(int16_t** coeffCursor, uint8_t* pSrcDstUPlane,
+                                                                      uint8_t* pSrcDstVPlane, int32_t srcDstUVStep,
+                                                                      int32_t intraChromaMode, uint32_t cbp4x4,
+                                                                      uint32_t chromaQP, uint8_t edgeTypeTop,
+                                                                      uint8_t edgeTypeBottom);
+/* Second name of zvoiReconstructChromaIntraHalfsMB_H264_16s8u_P2R. */
+ZVOPIX_API StatusCode zvoiReconstructChromaIntraHalvesMB_H264_16s8u_P2R(int16_t** coeffCursor, uint8_t* pSrcDstUPlane,
+                                                                       uint8_t* pSrcDstVPlane, int32_t srcDstUVStep,
+                                                                       int32_t intraChromaMode, uint32_t cbp4x4,
+                                                                       uint32_t chromaQP, uint8_t edgeTypeTop,
+                                                                       uint8_t edgeTypeBottom);
+
 #ifdef __cplusplus
 }
 #endif

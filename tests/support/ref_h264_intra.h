@@ -43,3 +43,30 @@ void ReconstructLumaInter4x4MB(int16_t** cursor, uint8_t* dst, int32_t pitch, ui
 void ReconstructLumaInterMB(int16_t** cursor, uint8_t* dst, int32_t pitch, uint32_t cbp, int qp);
 
 }  // namespace zvopix::ref
+
+namespace zvopix::ref {
+
+// Availability (0x01 above, 0x02 left, 0x20 above-left, 0x40 above-right) of
+// the size x size block at (bx, by) of a macroblock under MissingEdgeFlags
+// `missing`, blocks decoded in the order `order` gives (index of the block
+// holding a sample of this macroblock).
+uint32_t BlockAvailability(int size, int bx, int by, uint32_t missing, int index);
+
+// The luma Intra4x4 reconstructions; blocks 16 (full) or 8 (half); scaled with
+// a table (and bypass), else flat. Returns the status the export returns
+// after its checks.
+int ReconstructLumaIntra4x4(int16_t** cursor, uint8_t* dst, int32_t pitch, const uint32_t* modes, int blocks,
+                            uint32_t cbp, int qp, uint32_t missing, const int16_t* table, uint8_t bypass);
+// The luma Intra16x16 reconstructions after the checks (mode and neighbours valid).
+void ReconstructLumaIntra16x16(int16_t** cursor, uint8_t* dst, int32_t pitch, int mode, uint32_t cbp, int qp,
+                               uint32_t missing, const int16_t* table, uint8_t bypass);
+// The inverse luma DC transform, saturating, in raster order.
+void InverseLumaDC(const int16_t* c, int* f);
+
+// The 4:2:0 chroma residual after the checks; table null means the flat form.
+void ReconstructChromaInter(int16_t** cursor, uint8_t* u, uint8_t* v, int32_t pitch, uint32_t cbp, int qpU, int qpV,
+                            const int16_t* tableU, const int16_t* tableV, uint8_t bypass);
+// Chroma DC prediction of one 8x8 block with the left edge's presence per half.
+void PredictChromaHalves_8u(uint8_t* p, int32_t pitch, bool above, bool upperLeft, bool lowerLeft);
+
+}  // namespace zvopix::ref
