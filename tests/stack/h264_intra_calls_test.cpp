@@ -1,0 +1,127 @@
+// Stack cases of the H.264 intra prediction and reconstruction exports (see
+// tests/support/stack_caller.h). Blocks sit two rows and sixteen samples into
+// a plane, so that every neighbour they read lies in the pool.
+#include "tests/support/stack_caller.h"
+#include "zvopix.h"
+
+namespace {
+
+using zvopix::test::StackPool;
+constexpr int32_t kP = StackPool::kPitch;
+
+uint8_t* Block(StackPool& pool, int plane) { return pool.u8[plane] + 2 * kP + 16; }
+
+const int16_t* Table() {
+    static const int16_t t[16] = {160, 208, 160, 208, 208, 256, 208, 256, 160, 208, 160, 208, 208, 256, 208, 256};
+    return t;
+}
+
+const uint32_t* Modes() {
+    static const uint32_t m[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6};
+    return m;
+}
+
+}  // namespace
+
+ZVOPIX_STACK_CASE(zvoiPredictIntra_4x4_H264_8u_C1IR) {
+    for (uint32_t mode = 0; mode < 10; ++mode)
+        for (uint32_t flags : {0x00u, 0x63u})
+            call(zvoiPredictIntra_4x4_H264_8u_C1IR, Block(pool, 0) + 4 * mode, kP, mode, flags);
+}
+ZVOPIX_STACK_CASE(zvoiPredictIntra_16x16_H264_8u_C1IR) {
+    for (int32_t mode = 0; mode < 5; ++mode)
+        for (uint32_t flags : {0x00u, 0x23u}) call(zvoiPredictIntra_16x16_H264_8u_C1IR, Block(pool, 0), kP, mode, flags);
+}
+ZVOPIX_STACK_CASE(zvoiPredictIntraChroma8x8_H264_8u_C1IR) {
+    for (int32_t mode = 0; mode < 5; ++mode)
+        for (uint32_t flags : {0x00u, 0x23u}) call(zvoiPredictIntraChroma8x8_H264_8u_C1IR, Block(pool, 0), kP, mode, flags);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaInter4x4MB_H264_16s8u_C1R) {
+    for (int32_t qp : {0, 28}) {
+        pool.s16Cursor = pool.s16[0];
+        call(zvoiReconstructLumaInter4x4MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, 0x1FFFEu, qp, Table(),
+             uint8_t{1});
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaInterMB_H264_16s8u_C1R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructLumaInterMB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, 0x15556u, 28);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra4x4MB_H264_16s8u_C1R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructLumaIntra4x4MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, Modes(), 0x1FFFEu, 28,
+         uint8_t{0x04}, Table(), uint8_t{0});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, Modes(), 0xFFu, 0,
+         uint8_t{0}, Table(), uint8_t{1});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntraMB_H264_16s8u_C1R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructLumaIntraMB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, Modes(), 0x1FFFEu, 28,
+         uint8_t{0x21});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntraHalfMB_H264_16s8u_C1R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructLumaIntraHalfMB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, Modes(), 0xFFu, 28,
+         uint8_t{0});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra16x16MB_H264_16s8u_C1R) {
+    for (uint32_t mode = 0; mode < 4; ++mode) {
+        pool.s16Cursor = pool.s16[0];
+        call(zvoiReconstructLumaIntra16x16MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, mode, 0x1ABCDu, 28,
+             uint8_t{0});
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra_16x16MB_H264_16s8u_C1R) {
+    for (uint32_t mode = 0; mode < 4; ++mode) {
+        pool.s16Cursor = pool.s16[0];
+        call(zvoiReconstructLumaIntra_16x16MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, mode, 0x1ABCDu, 28,
+             uint8_t{0}, Table(), uint8_t{0});
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaInter4x4MB_H264_16s8u_P2R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructChromaInter4x4MB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP,
+         0x7FFu << 17, 0u, 30u, Table(), Table(), uint8_t{1});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaInterMB_H264_16s8u_P2R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructChromaInterMB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, 0x7FFu << 17,
+         30u);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntra4x4MB_H264_16s8u_P2R) {
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        pool.s16Cursor = pool.s16[0];
+        call(zvoiReconstructChromaIntra4x4MB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, mode,
+             0x7FFu << 17, 20u, 30u, uint8_t{0}, Table(), Table(), uint8_t{0});
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntraMB_H264_16s8u_P2R) {
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        pool.s16Cursor = pool.s16[0];
+        call(zvoiReconstructChromaIntraMB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, mode,
+             0x7FFu << 17, 30u, uint8_t{0});
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntraHalfs4x4MB_H264_16s8u_P2R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructChromaIntraHalfs4x4MB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, 0,
+         0x7FFu << 17, 20u, 30u, uint8_t{0}, uint8_t{1}, Table(), Table(), uint8_t{0});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntraHalves4x4MB_H264_16s8u_P2R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructChromaIntraHalves4x4MB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, 0,
+         0x7FFu << 17, 20u, 30u, uint8_t{1}, uint8_t{0}, Table(), Table(), uint8_t{0});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntraHalfsMB_H264_16s8u_P2R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructChromaIntraHalfsMB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, 0,
+         0x7FFu << 17, 30u, uint8_t{0}, uint8_t{1});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntraHalvesMB_H264_16s8u_P2R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructChromaIntraHalvesMB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, 0,
+         0x7FFu << 17, 30u, uint8_t{1}, uint8_t{0});
+}
