@@ -1,4 +1,5 @@
-// 8-bit chroma 8x8 intra prediction and its export.
+// 8-bit chroma 8x8 intra prediction and its export. The kernels stay out of
+// line, so that the export needs no stack frame of its own.
 #include "h264/intra/predict_intra_chroma.h"
 
 #include "core/simd.h"
@@ -19,7 +20,7 @@ ZVOPIX_INLINE void FillQuadrantRows(uint8_t* p, int32_t pitch, int y0, uint32_t 
 
 }  // namespace
 
-void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, bool above, bool upperLeft, bool lowerLeft) {
+__attribute__((noinline)) void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, bool above, bool upperLeft, bool lowerLeft) {
     uint32_t st0 = 0, st1 = 0, sl0 = 0, sl1 = 0;
     if (above) {
         // T0..T3 and T4..T7 in the two halves: one psadbw gives both sums.
@@ -39,19 +40,19 @@ void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, bool above, bool upperLeft
     FillQuadrantRows(p, pitch, 4, q2, q3);
 }
 
-void PredictChromaHorizontal8x8_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictChromaHorizontal8x8_8u(uint8_t* p, int32_t pitch) {
     for (int y = 0; y < 8; ++y) {
         uint8_t* row = Row(p, pitch, y);
         simd::Store8(row, _mm_set1_epi8(static_cast<char>(row[-1])));
     }
 }
 
-void PredictChromaVertical8x8_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictChromaVertical8x8_8u(uint8_t* p, int32_t pitch) {
     const __m128i t = simd::Load8(Row(p, pitch, -1));
     for (int y = 0; y < 8; ++y) simd::Store8(Row(p, pitch, y), t);
 }
 
-void PredictChromaPlane8x8_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictChromaPlane8x8_8u(uint8_t* p, int32_t pitch) {
     const uint8_t* above = Row(p, pitch, -1);
     auto left = [p, pitch](int y) -> int32_t { return Row(p, pitch, y)[-1]; };
     const int32_t m = above[-1];
