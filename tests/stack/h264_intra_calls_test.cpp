@@ -125,3 +125,89 @@ ZVOPIX_STACK_CASE(zvoiReconstructChromaIntraHalvesMB_H264_16s8u_P2R) {
     call(zvoiReconstructChromaIntraHalvesMB_H264_16s8u_P2R, &pool.s16Cursor, Block(pool, 0), Block(pool, 1), kP, 0,
          0x7FFu << 17, 30u, uint8_t{1}, uint8_t{0});
 }
+
+namespace {
+
+// Records over the pool: luma in u16[0], chroma U in u16[0] and V in u16[1]
+// (16-bit family) or u8[0] and u8[1] (8-bit family).
+struct HighRecords {
+    HighReconParams r[2];
+    const HighReconParams* p[2] = {&r[0], &r[1]};
+};
+
+HighRecords High(StackPool& pool, bool wide, uint32_t cbp, int32_t qp) {
+    HighRecords h;
+    for (int pl = 0; pl < 2; ++pl) {
+        void* cursor = wide ? static_cast<void*>(&pool.s32Cursor) : static_cast<void*>(&pool.s16Cursor);
+        void* plane = wide ? static_cast<void*>(pool.u16[pl] + 2 * (kP / 2) + 16) : static_cast<void*>(Block(pool, pl));
+        h.r[pl] = {cursor, plane, wide ? kP / 2 : kP, cbp, qp, Table(), 0, 10};
+    }
+    return h;
+}
+
+}  // namespace
+
+ZVOPIX_STACK_CASE(zvoiReconstructLumaInter4x4_H264High_32s16u_IP1R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0x1FFFEu, 40);
+    call(zvoiReconstructLumaInter4x4_H264High_32s16u_IP1R, h.p[0]);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaInter8x8_H264High_32s16u_IP1R) {
+    static int16_t table64[64];
+    for (int16_t& t : table64) t = 16;
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0xFu, 40);
+    h.r[0].levelScale = table64;
+    call(zvoiReconstructLumaInter8x8_H264High_32s16u_IP1R, h.p[0]);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaInter4x4_H264High_32s16u_IP2R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0x1Fu, 30);
+    call(zvoiReconstructChromaInter4x4_H264High_32s16u_IP2R, h.p);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntra4x4_H264High_32s16u_IP2R) {
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        pool.s32Cursor = pool.s32[0];
+        HighRecords h = High(pool, true, 0x1Fu, 30);
+        call(zvoiReconstructChromaIntra4x4_H264High_32s16u_IP2R, h.p, mode, 0u);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntraHalf4x4_H264High_32s16u_IP2R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0x1Fu, 30);
+    call(zvoiReconstructChromaIntraHalf4x4_H264High_32s16u_IP2R, h.p, 0, 0u, 1u);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChroma422Inter4x4_H264High_32s16u_IP2R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0x1FFu, 30);
+    call(zvoiReconstructChroma422Inter4x4_H264High_32s16u_IP2R, h.p, 208, 224);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChroma422Inter4x4_H264High_16s8u_IP2R) {
+    pool.s16Cursor = pool.s16[0];
+    HighRecords h = High(pool, false, 0x1FFu, 30);
+    call(zvoiReconstructChroma422Inter4x4_H264High_16s8u_IP2R, h.p, 208, 224);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChroma422Intra4x4_H264High_32s16u_IP2R) {
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        pool.s32Cursor = pool.s32[0];
+        HighRecords h = High(pool, true, 0x1FFu, 30);
+        call(zvoiReconstructChroma422Intra4x4_H264High_32s16u_IP2R, h.p, mode, 0u, 208, 224);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChroma422Intra4x4_H264High_16s8u_IP2R) {
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        pool.s16Cursor = pool.s16[0];
+        HighRecords h = High(pool, false, 0x1FFu, 30);
+        call(zvoiReconstructChroma422Intra4x4_H264High_16s8u_IP2R, h.p, mode, 0u, 208, 224);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChroma422IntraHalf4x4_H264High_32s16u_IP2R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0x1FFu, 30);
+    call(zvoiReconstructChroma422IntraHalf4x4_H264High_32s16u_IP2R, h.p, 0, 0u, 1u, 208, 224);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChroma422IntraHalf4x4_H264High_16s8u_IP2R) {
+    pool.s16Cursor = pool.s16[0];
+    HighRecords h = High(pool, false, 0x1FFu, 30);
+    call(zvoiReconstructChroma422IntraHalf4x4_H264High_16s8u_IP2R, h.p, 0, 1u, 0u, 208, 224);
+}
