@@ -94,6 +94,23 @@ ZVOPIX_API StatusCode zvoiReconstructLumaIntra_16x16MB_H264_16s8u_C1R(int16_t** 
                                                                      uint32_t cbp4x4, int32_t QP, uint8_t edgeType,
                                                                      const int16_t* pQuantTable, uint8_t bypassFlag);
 
+/* Adds the coded 8x8 residuals of a luma macroblock (64-entry InvLevelScale, or
+   bypass at QP 0) to the prediction in place. */
+ZVOPIX_API StatusCode zvoiReconstructLumaInter8x8MB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                  int32_t srcDstStep, uint32_t cbp8x8, int32_t QP,
+                                                                  const int16_t* pQuantTable, uint8_t bypassFlag);
+/* Predicts and reconstructs the four 8x8 blocks of an Intra8x8 macroblock in
+   block order (filtered references, 128 for missing neighbours). */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntra8x8MB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                  int32_t srcDstStep, const uint32_t* pMBIntraTypes,
+                                                                  uint32_t cbp8x8, int32_t QP, uint8_t edgeType,
+                                                                  const int16_t* pQuantTable, uint8_t bypassFlag);
+/* The same for the two 8x8 blocks of a 16x8 half macroblock. */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(int16_t** coeffCursor, uint8_t* pSrcDst,
+                                                                      int32_t srcDstStep, const uint32_t* pMBIntraTypes,
+                                                                      uint32_t cbp8x2, int32_t QP, uint8_t edgeType,
+                                                                      const int16_t* pQuantTable, uint8_t bypassFlag);
+
 /* ---- 8-bit 4:2:0 chroma reconstruction ---- */
 
 /* Adds the chroma residual of both planes (DC transform and 4x4 blocks) with a

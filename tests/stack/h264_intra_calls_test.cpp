@@ -211,3 +211,32 @@ ZVOPIX_STACK_CASE(zvoiReconstructChroma422IntraHalf4x4_H264High_16s8u_IP2R) {
     HighRecords h = High(pool, false, 0x1FFu, 30);
     call(zvoiReconstructChroma422IntraHalf4x4_H264High_16s8u_IP2R, h.p, 0, 1u, 0u, 208, 224);
 }
+
+namespace {
+const int16_t* Table64() {
+    static const int16_t* t = [] {
+        static int16_t v[64];
+        for (int16_t& x : v) x = 16 * 20;
+        return v;
+    }();
+    return t;
+}
+}  // namespace
+
+ZVOPIX_STACK_CASE(zvoiReconstructLumaInter8x8MB_H264_16s8u_C1R) {
+    for (int32_t qp : {0, 20, 40}) {
+        pool.s16Cursor = pool.s16[0];
+        call(zvoiReconstructLumaInter8x8MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, 0xFu, qp, Table64(),
+             uint8_t{1});
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra8x8MB_H264_16s8u_C1R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructLumaIntra8x8MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, Modes() + 3, 0xFu, 30,
+         uint8_t{0}, Table64(), uint8_t{0});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R) {
+    pool.s16Cursor = pool.s16[0];
+    call(zvoiReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, Modes() + 6, 0x3u, 30,
+         uint8_t{0x20}, Table64(), uint8_t{0});
+}

@@ -510,3 +510,180 @@ void PredictChromaHalves_8u(uint8_t* p, int32_t pitch, bool above, bool upperLef
 }
 
 }  // namespace zvopix::ref
+
+namespace zvopix::ref {
+
+void DequantScaleTransformAdd8x8(uint8_t* block, const int16_t* coeffs, const int16_t* scale, int32_t pitch, int round,
+                                 int shiftR, int shiftL) {
+    int16_t d[64];
+    for (int j = 0; j < 64; ++j) {
+        const int64_t p = int64_t{coeffs[j]} * scale[j];
+        const int64_t v = round ? (p + round) >> shiftR : p * (int64_t{1} << shiftL);
+        d[j] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF));
+    }
+    auto pass = [](int16_t* x, int s) {
+        auto X = [&](int i) -> int { return x[i * s]; };
+        const int16_t e0 = Sat(X(0) + X(4)), e2 = Sat(X(0) - X(4)), e4 = Sat((X(2) >> 1) - X(6)), e6 = Sat(X(2) + (X(6) >> 1));
+        const int16_t e1 = Sat(Sat(Sat(X(5) - X(3)) - X(7)) - (X(7) >> 1));
+        const int16_t e3 = Sat(Sat(Sat(X(1) + X(7)) - X(3)) - (X(3) >> 1));
+        const int16_t e5 = Sat(Sat(Sat(X(7) - X(1)) + X(5)) + (X(5) >> 1));
+        const int16_t e7 = Sat(Sat(Sat(X(5) + X(3)) + X(1)) + (X(1) >> 1));
+        const int16_t f0 = Sat(e0 + e6), f6 = Sat(e0 - e6), f2 = Sat(e2 + e4), f4 = Sat(e2 - e4);
+        const int16_t f1 = Sat(e1 + (e7 >> 2)), f7 = Sat(e7 - (e1 >> 2)), f3 = Sat(e3 + (e5 >> 2)), f5 = Sat((e3 >> 2) - e5);
+        const int16_t g[8] = {Sat(f0 + f7), Sat(f2 + f5), Sat(f4 + f3), Sat(f6 + f1),
+                              Sat(f6 - f1), Sat(f4 - f3), Sat(f2 - f5), Sat(f0 - f7)};
+        for (int i = 0; i < 8; ++i) x[i * s] = g[i];
+    };
+    for (int i = 0; i < 8; ++i) pass(d + 8 * i, 1);
+    for (int j = 0; j < 8; ++j) pass(d + j, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t& s = At(block, pitch, x, y);
+            s = static_cast<uint8_t>(Clip(s + (Sat(d[8 * y + x] + 32) >> 6), 255));
+        }
+}
+
+void ReconstructLumaInter8x8MB(int16_t** cursor, uint8_t* dst, int32_t pitch, uint32_t cbp, int qp,
+                               const int16_t* table, uint8_t bypass) {
+    int round, shiftR, shiftL;
+    ScaledShifts(qp, 6, round, shiftR, shiftL);
+    for (int k = 0; k < 4; ++k) {
+        if (!(cbp & (1u << k))) continue;
+        uint8_t* b = Row(dst, pitch, 8 * (k >> 1)) + 8 * (k & 1);
+        if (bypass && qp == 0) {
+            for (int j = 0; j < 64; ++j) {
+                uint8_t& s = At(b, pitch, j % 8, j / 8);
+                s = static_cast<uint8_t>(Clip(s + (*cursor)[j], 255));
+            }
+        } else {
+            DequantScaleTransformAdd8x8(b, *cursor, table, pitch, round, shiftR, shiftL);
+        }
+        *cursor += 64;
+    }
+}
+
+namespace {
+
+template <class T>
+void Intra8x8(T* q, int32_t pitch, int mode, uint32_t avail, int sub) {
+    const bool A = avail & 1, L = avail & 2, AL = avail & 0x20, AR = avail & 0x40;
+    int p[16], l[8], c;
+    for (int x = 0; x < 16; ++x) p[x] = x < 8 ? (A ? At(q, pitch, x, -1) : sub) : (AR ? At(q, pitch, x, -1) : -1);
+    for (int x = 8; x < 16; ++x)
+        if (!AR) p[x] = p[7];
+    for (int y = 0; y < 8; ++y) l[y] = L ? At(q, pitch, -1, y) : sub;
+    c = AL ? At(q, pitch, -1, -1) : sub;
+    // clause 8.3.2.2.1
+    int pf[16], lf[8], cf = c;
+    for (int x = 0; x < 16; ++x) pf[x] = p[x];
+    for (int y = 0; y < 8; ++y) lf[y] = l[y];
+    if (A) {
+        pf[0] = AL ? (c + 2 * p[0] + p[1] + 2) >> 2 : (3 * p[0] + p[1] + 2) >> 2;
+        for (int x = 1; x <= 14; ++x) pf[x] = (p[x - 1] + 2 * p[x] + p[x + 1] + 2) >> 2;
+        pf[15] = (p[14] + 3 * p[15] + 2) >> 2;
+    }
+    if (AL) {
+        if (A && L) cf = (p[0] + 2 * c + l[0] + 2) >> 2;
+        else if (A) cf = (3 * c + p[0] + 2) >> 2;
+        else if (L) cf = (3 * c + l[0] + 2) >> 2;
+    }
+    if (L) {
+        lf[0] = AL ? (c + 2 * l[0] + l[1] + 2) >> 2 : (3 * l[0] + l[1] + 2) >> 2;
+        for (int y = 1; y <= 6; ++y) lf[y] = (l[y - 1] + 2 * l[y] + l[y + 1] + 2) >> 2;
+        lf[7] = (l[6] + 3 * l[7] + 2) >> 2;
+    }
+    auto P = [&](int x, int y) {  // p'[x, y], one of x, y being -1
+        if (y == -1) return x == -1 ? cf : pf[x];
+        return lf[y];
+    };
+    int dc = sub;
+    if (mode == 2) {
+        int st = 0, sl = 0;
+        for (int i = 0; i < 8; ++i) st += pf[i], sl += lf[i];
+        if (A && L) dc = (st + sl + 8) >> 4;
+        else if (A) dc = (st + 4) >> 3;
+        else if (L) dc = (sl + 4) >> 3;
+    }
+    T out[8][8];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            int v;
+            switch (mode) {
+                case 0: v = P(x, -1); break;
+                case 1: v = P(-1, y); break;
+                case 2: v = dc; break;
+                case 3:
+                    v = (x == 7 && y == 7) ? (P(14, -1) + 3 * P(15, -1) + 2) >> 2
+                                           : (P(x + y, -1) + 2 * P(x + y + 1, -1) + P(x + y + 2, -1) + 2) >> 2;
+                    break;
+                case 4:
+                    if (x > y) v = (P(x - y - 2, -1) + 2 * P(x - y - 1, -1) + P(x - y, -1) + 2) >> 2;
+                    else if (x < y) v = (P(-1, y - x - 2) + 2 * P(-1, y - x - 1) + P(-1, y - x) + 2) >> 2;
+                    else v = (P(0, -1) + 2 * P(-1, -1) + P(-1, 0) + 2) >> 2;
+                    break;
+                case 5: {
+                    const int z = 2 * x - y;
+                    if (z >= 0 && z % 2 == 0) v = (P(x - (y >> 1) - 1, -1) + P(x - (y >> 1), -1) + 1) >> 1;
+                    else if (z > 0) v = (P(x - (y >> 1) - 2, -1) + 2 * P(x - (y >> 1) - 1, -1) + P(x - (y >> 1), -1) + 2) >> 2;
+                    else if (z == -1) v = (P(-1, 0) + 2 * P(-1, -1) + P(0, -1) + 2) >> 2;
+                    else v = (P(-1, y - 2 * x - 1) + 2 * P(-1, y - 2 * x - 2) + P(-1, y - 2 * x - 3) + 2) >> 2;
+                    break;
+                }
+                case 6: {
+                    const int z = 2 * y - x;
+                    if (z >= 0 && z % 2 == 0) v = (P(-1, y - (x >> 1) - 1) + P(-1, y - (x >> 1)) + 1) >> 1;
+                    else if (z > 0) v = (P(-1, y - (x >> 1) - 2) + 2 * P(-1, y - (x >> 1) - 1) + P(-1, y - (x >> 1)) + 2) >> 2;
+                    else if (z == -1) v = (P(-1, 0) + 2 * P(-1, -1) + P(0, -1) + 2) >> 2;
+                    else v = (P(x - 2 * y - 1, -1) + 2 * P(x - 2 * y - 2, -1) + P(x - 2 * y - 3, -1) + 2) >> 2;
+                    break;
+                }
+                case 7:
+                    if (y % 2 == 0) v = (P(x + (y >> 1), -1) + P(x + (y >> 1) + 1, -1) + 1) >> 1;
+                    else v = (P(x + (y >> 1), -1) + 2 * P(x + (y >> 1) + 1, -1) + P(x + (y >> 1) + 2, -1) + 2) >> 2;
+                    break;
+                default: {
+                    const int z = x + 2 * y;
+                    if (z > 13) v = P(-1, 7);
+                    else if (z == 13) v = (P(-1, 6) + 3 * P(-1, 7) + 2) >> 2;
+                    else if (z % 2 == 0) v = (P(-1, y + (x >> 1)) + P(-1, y + (x >> 1) + 1) + 1) >> 1;
+                    else v = (P(-1, y + (x >> 1)) + 2 * P(-1, y + (x >> 1) + 1) + P(-1, y + (x >> 1) + 2) + 2) >> 2;
+                }
+            }
+            out[y][x] = static_cast<T>(v);
+        }
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) At(q, pitch, x, y) = out[y][x];
+}
+
+}  // namespace
+
+void PredictIntra8x8_8u(uint8_t* q, int32_t pitch, int mode, uint32_t avail) { Intra8x8(q, pitch, mode, avail, 128); }
+void PredictIntra8x8_16u(uint16_t* q, int32_t pitch, int mode, uint32_t avail, int sub) {
+    Intra8x8(q, pitch, mode, avail, sub);
+}
+
+int ReconstructLumaIntra8x8(int16_t** cursor, uint8_t* dst, int32_t pitch, const uint32_t* modes, int blocks,
+                            uint32_t cbp, int qp, uint32_t missing, const int16_t* table, uint8_t bypass) {
+    int round, shiftR, shiftL;
+    ScaledShifts(qp, 6, round, shiftR, shiftL);
+    int16_t* c = *cursor;
+    for (int k = 0; k < blocks; ++k) {
+        if (modes[k] > 8) return -11;
+        uint8_t* b = Row(dst, pitch, 8 * (k >> 1)) + 8 * (k & 1);
+        PredictIntra8x8_8u(b, pitch, static_cast<int>(modes[k]), BlockAvailability(8, 8 * (k & 1), 8 * (k >> 1), missing, k));
+        if (!(cbp & (1u << k))) continue;
+        if (bypass && qp == 0) {
+            for (int j = 0; j < 64; ++j) {
+                uint8_t& s = At(b, pitch, j % 8, j / 8);
+                s = static_cast<uint8_t>(Clip(s + c[j], 255));
+            }
+        } else {
+            DequantScaleTransformAdd8x8(b, c, table, pitch, round, shiftR, shiftL);
+        }
+        c += 64;
+    }
+    *cursor = c;
+    return 0;
+}
+
+}  // namespace zvopix::ref

@@ -70,3 +70,20 @@ void ReconstructChromaInter(int16_t** cursor, uint8_t* u, uint8_t* v, int32_t pi
 void PredictChromaHalves_8u(uint8_t* p, int32_t pitch, bool above, bool upperLeft, bool lowerLeft);
 
 }  // namespace zvopix::ref
+
+namespace zvopix::ref {
+
+// The 8x8 kernels: saturating 16-bit sums, left to right, low 16 bits of the dequantisation.
+void DequantScaleTransformAdd8x8(uint8_t* block, const int16_t* coeffs, const int16_t* scale, int32_t pitch, int round,
+                                 int shiftR, int shiftL);
+void ReconstructLumaInter8x8MB(int16_t** cursor, uint8_t* dst, int32_t pitch, uint32_t cbp, int qp,
+                               const int16_t* table, uint8_t bypass);
+// The Intra8x8 prediction of one block (availability flags as the 4x4 form),
+// substitute sub, from the picture at q (pitch in samples of T).
+void PredictIntra8x8_8u(uint8_t* q, int32_t pitch, int mode, uint32_t avail);
+void PredictIntra8x8_16u(uint16_t* q, int32_t pitch, int mode, uint32_t avail, int sub);
+// The Intra8x8 reconstructions (blocks 4 or 2); returns the export's status after its checks.
+int ReconstructLumaIntra8x8(int16_t** cursor, uint8_t* dst, int32_t pitch, const uint32_t* modes, int blocks,
+                            uint32_t cbp, int qp, uint32_t missing, const int16_t* table, uint8_t bypass);
+
+}  // namespace zvopix::ref
