@@ -55,6 +55,50 @@ ZVOPIX_API StatusCode zvoiQuantInvIntra_MPEG2_16s_C1I(int16_t* srcDst, int32_t q
 ZVOPIX_API StatusCode zvoiQuantInv_MPEG2_16s_C1I(int16_t* srcDst, int32_t qp, const int16_t* weights);
 
 
+/* ---- DV and DV100 ---- */
+
+/* Element of a video segment: five compressed macroblocks of 80 bytes, 400 bytes in all. */
+typedef uint8_t DvSegment;
+/* Per block: bit 0 end of block found, bits 4-5 class, bit 6 mode, bits 8-15 last position, bits 16-19 quantisation number. */
+typedef uint32_t DvBlockInfo;
+/* Element of the coefficient blocks of a segment: 64 values per block, 6 (DV) or 8 (DV100) blocks per macroblock. */
+typedef int16_t DvMacroblockBlocks;
+/* Element of a DV code list: word 0 the width (low byte), words 1-2 unused, then per code length a count and
+   (code, run, level) triples. The builder reads a list as far as its counts ask and does not check its contents. */
+typedef int32_t DvCodeList;
+/* Entry of a DV code table: code length (255 unfilled), run, level times 64. */
+typedef struct DvCodeTable {
+    uint8_t length;
+    uint8_t run;
+    int16_t level;
+} DvCodeTable;
+
+/* Decodes a DV segment (30 blocks) in three passes; table1 and table2 are not read. */
+ZVOPIX_API StatusCode zvoiHuffmanDecodeSegment_DV_8u16s(const DvSegment* segment, const DvCodeTable* table1,
+                                                        const DvCodeTable* table2, DvMacroblockBlocks* dst,
+                                                        DvBlockInfo* blockInfo);
+/* Decodes a DV100 segment (40 blocks) in three passes; table1 and table2 are not read. */
+ZVOPIX_API StatusCode zvoiHuffmanDecodeSegment_DV100_8u16s(const DvSegment* segment, const DvCodeTable* table1,
+                                                           const DvCodeTable* table2, DvMacroblockBlocks* dst,
+                                                           DvBlockInfo* blockInfo);
+/* Decodes each block of a DV segment from its own area only, storing positions below positionLimit (low byte, at most 64). */
+ZVOPIX_API StatusCode zvoiHuffmanDecodeSegmentOnePass_DV_8u16s(const DvSegment* segment, const DvCodeTable* table1,
+                                                               const DvCodeTable* table2, DvMacroblockBlocks* dst,
+                                                               DvBlockInfo* blockInfo, uint32_t positionLimit);
+/* Builds a two-part DV code table from two code lists into one aligned allocation. */
+ZVOPIX_API StatusCode zvoiInitAllocHuffmanTable_DV_32u(const DvCodeList* list1, const DvCodeList* list2,
+                                                       DvCodeTable** table);
+/* Releases a table made by zvoiInitAllocHuffmanTable_DV_32u. */
+ZVOPIX_API StatusCode zvoiFreeHuffmanTable_DV_32u(DvCodeTable* table);
+
+/* Rescales a DV block in place: low16(((c * q) >> 16) * 4) per coefficient. */
+ZVOPIX_API StatusCode zvoiQuantInv_DV_16s_C1I(int16_t* srcDst, const int16_t* quantTable);
+/* Rescales a DV block in place: (low16((c >> 3) * q) * w) >> 16 per coefficient. */
+ZVOPIX_API StatusCode zvoiQuantWeightBlockInv_DV_16s_C1I(int16_t* srcDst, const int16_t* quantTable,
+                                                         const int16_t* weights);
+/* Rescales a DV100 block in place: AC sat16((low16((c >> 6) * quant) * w) >> 5), DC c >> 5. */
+ZVOPIX_API StatusCode zvoiQuantWeightBlockInv_DV100_16s_C1I(int16_t* srcDst, const int16_t* weights, int32_t quant);
+
 #ifdef __cplusplus
 }
 #endif
