@@ -78,4 +78,38 @@ ZVOPIX_INLINE void Transpose4x4_16(__m128i& r0, __m128i& r1, __m128i& r2, __m128
     r0 = b0; r1 = _mm_srli_si128(b0, 8); r2 = b1; r3 = _mm_srli_si128(b1, 8);
 }
 
+// |a - b| of 16 unsigned byte lanes.
+ZVOPIX_INLINE __m128i AbsDiffU8x16(__m128i a, __m128i b) {
+    return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+}
+
+// All ones in the byte lanes where a < b (unsigned): b - a saturates to zero
+// exactly where a >= b.
+ZVOPIX_INLINE __m128i LessU8(__m128i a, __m128i b) {
+    return _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(b, a), _mm_setzero_si128()), _mm_set1_epi8(-1));
+}
+
+// Lanes of `yes` where the mask is set, of `no` elsewhere.
+ZVOPIX_INLINE __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// Transpose of a 16x16 block of bytes held in sixteen registers: four rounds of
+// the perfect shuffle, each interleaving register i with register i+8.
+ZVOPIX_INLINE void Transpose16x16_8(__m128i r[16]) {
+    for (int round = 0; round < 4; ++round) {
+        __m128i t[16];
+        for (int i = 0; i < 8; ++i) {
+            t[2 * i] = _mm_unpacklo_epi8(r[i], r[i + 8]);
+            t[2 * i + 1] = _mm_unpackhi_epi8(r[i], r[i + 8]);
+        }
+        for (int i = 0; i < 16; ++i) r[i] = t[i];
+    }
+}
+
+// The 16 bytes in reverse order.
+ZVOPIX_INLINE __m128i ReverseBytes(__m128i v) {
+    return _mm_shuffle_epi8(v, _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
+}
+
 }  // namespace zvopix::simd

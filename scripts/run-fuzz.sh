@@ -9,7 +9,12 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-3}
-targets=(vlc_table_build vlc_decode rl_encode_table mpeg2_block_writer cavlc_decode)
+# Every fuzz/<name>_fuzz.cpp is a target.
+targets=()
+for source in fuzz/*_fuzz.cpp; do
+    name=${source#fuzz/}
+    targets+=("${name%_fuzz.cpp}")
+done
 build=build/fuzz
 log=build/test-logs
 mkdir -p "$log"
@@ -20,6 +25,8 @@ ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null
 # clang refuses a constexpr function that can never be constant, which g++ accepts.
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 flags+=" -Wno-invalid-constexpr"
+# The MPEG-4 code lookup tables are built at compile time, past clang's default step limit.
+flags+=" -fconstexpr-steps=100000000"
 if ! { cmake -S . -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \

@@ -22,6 +22,10 @@ typedef struct RegionSize {
     int32_t height;
 } RegionSize;
 
+/* Extent of the non-zero coefficients of a VC-1 block: 1 + the last non-zero
+   column, 1 + the last non-zero row, each 0 when there is none. */
+typedef RegionSize NonZeroExtent;
+
 /* A rectangle of a plane: origin, then size. */
 typedef struct PlaneRect {
     int32_t x;
@@ -75,6 +79,20 @@ typedef struct EdgeFilterRecord_8u {
     const uint8_t* clip;
     const uint8_t* strength;
 } EdgeFilterRecord_8u;
+
+/* VC-1 interpolation of one block: where the reference block and the prediction
+   lie, the quarter-sample fractions, the block size and the rounding control. */
+typedef struct InterpBlockRecord_VC1 {
+    const uint8_t* src;    /* reference sample at the block's full-sample position */
+    int32_t srcPitch;      /* bytes, signed */
+    uint8_t* dst;          /* top-left sample of the prediction */
+    int32_t dstPitch;      /* bytes, signed */
+    int32_t dx;            /* horizontal fraction, quarter samples */
+    int32_t dy;            /* vertical fraction, quarter samples */
+    int32_t width;
+    int32_t height;
+    int32_t roundControl;  /* 0 or 1 */
+} InterpBlockRecord_VC1;
 
 /* Reference position of the SAD, SSD, SqrDiff, GetDiff and VarMeanDiff functions. */
 enum {
