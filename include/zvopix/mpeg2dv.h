@@ -99,6 +99,37 @@ ZVOPIX_API StatusCode zvoiQuantWeightBlockInv_DV_16s_C1I(int16_t* srcDst, const 
 /* Rescales a DV100 block in place: AC sat16((low16((c >> 6) * quant) * w) >> 5), DC c >> 5. */
 ZVOPIX_API StatusCode zvoiQuantWeightBlockInv_DV100_16s_C1I(int16_t* srcDst, const int16_t* weights, int32_t quant);
 
+/* Inverse 2-4-8 DCT of the four sum rows of a DV block to a reduced 4x4 block in values 0..15. */
+ZVOPIX_API StatusCode zvoiDCT8x4x2To4x4Inv_DV_16s_C1I(int16_t* srcDst);
+
+/* ---- DV output conversion to packed 4:2:2 (Y Cb Y Cr), blocks 4 Cr and 5 Cb ---- */
+
+/* Five 4:1:1 macroblocks of 8x8 blocks to 32x8 each, chroma up-sampled; a null source entry ends the list. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
+                                                               int32_t dstPitch);
+/* One 4:1:1 edge macroblock of 8x8 blocks to 16x16, each half of a chroma row up-sampled. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst, int32_t dstPitch);
+/* Five 4:2:0 macroblocks of 8x8 blocks to 16x16 each. */
+ZVOPIX_API StatusCode zvoiYCrCb420ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
+                                                               int32_t dstPitch);
+/* Five 4:2:2 macroblocks of 8x8 blocks (0, 2, 4, 5) to 16x8 each. */
+ZVOPIX_API StatusCode zvoiYCrCb422ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
+                                                               int32_t dstPitch);
+/* Five DV100 macroblocks (back to back) to ten 16x8 halves at ten destinations. */
+ZVOPIX_API StatusCode zvoiYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C2R(const int16_t* src,
+                                                                              uint8_t* const* dst, int32_t dstPitch);
+/* Five 4:1:1 macroblocks of reduced blocks to 16x4 each; a null source entry ends the list. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_16x4x5MB_DV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
+                                                                     int32_t dstPitch);
+/* One 4:1:1 edge macroblock of reduced blocks to 8x8. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_8x8MB_DV_16s8u_P3C2R(const int16_t* src, uint8_t* dst, int32_t dstPitch);
+/* Five 4:2:0 macroblocks of reduced blocks to 8x8 each. */
+ZVOPIX_API StatusCode zvoiYCrCb420ToYCbCr422_8x8x5MB_DV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
+                                                                    int32_t dstPitch);
+/* Five 4:2:2 macroblocks of reduced blocks (0, 2, 4, 5) to 8x4 each. */
+ZVOPIX_API StatusCode zvoiYCrCb422ToYCbCr422_8x4x5MB_DV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
+                                                                    int32_t dstPitch);
+
 #ifdef __cplusplus
 }
 #endif

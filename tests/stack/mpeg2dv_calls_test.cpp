@@ -164,3 +164,60 @@ ZVOPIX_STACK_CASE(zvoiQuantWeightBlockInv_DV100_16s_C1I) {
     call(zvoiQuantWeightBlockInv_DV100_16s_C1I, pool.s16[0], static_cast<const int16_t*>(pool.s16[3]), 300);
     call(zvoiQuantWeightBlockInv_DV100_16s_C1I, pool.s16[2] + 1, static_cast<const int16_t*>(pool.s16[3]), 2);
 }
+
+ZVOPIX_STACK_CASE(zvoiDCT8x4x2To4x4Inv_DV_16s_C1I) {
+    call(zvoiDCT8x4x2To4x4Inv_DV_16s_C1I, pool.s16[0]);
+    call(zvoiDCT8x4x2To4x4Inv_DV_16s_C1I, pool.s16[1] + 1);
+}
+
+namespace {
+
+// Five macroblocks of 8 blocks in the pool's coefficient blocks (read only),
+// destinations in the 8-bit planes with the pool's pitch.
+struct DvOutArrays {
+    const int16_t* src[5];
+    uint8_t* dst[10];
+    DvOutArrays(StackPool& pool, int blocks, int dstOffset) {
+        for (int m = 0; m < 5; ++m) src[m] = pool.s16[0] + (64 * blocks * m) % (4 * 512 - 64 * blocks);
+        for (int t = 0; t < 10; ++t) dst[t] = pool.u8[t % 4] + (t / 4) * 17 * StackPool::kPitch + dstOffset;
+    }
+};
+
+using FiveFn = StatusCode (*)(const int16_t* const*, uint8_t* const*, int32_t);
+void FiveCase(zvopix::test::StackCaller& call, StackPool& pool, FiveFn fn) {
+    DvOutArrays a(pool, 6, 0), b(pool, 6, 3);
+    call(fn, static_cast<const int16_t* const*>(a.src), static_cast<uint8_t* const*>(a.dst), StackPool::kPitch);
+    call(fn, static_cast<const int16_t* const*>(b.src), static_cast<uint8_t* const*>(b.dst), StackPool::kPitch);
+}
+
+}  // namespace
+
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_5MBDV_16s8u_P3C2R) { FiveCase(call, pool, zvoiYCrCb411ToYCbCr422_5MBDV_16s8u_P3C2R); }
+ZVOPIX_STACK_CASE(zvoiYCrCb420ToYCbCr422_5MBDV_16s8u_P3C2R) { FiveCase(call, pool, zvoiYCrCb420ToYCbCr422_5MBDV_16s8u_P3C2R); }
+ZVOPIX_STACK_CASE(zvoiYCrCb422ToYCbCr422_5MBDV_16s8u_P3C2R) { FiveCase(call, pool, zvoiYCrCb422ToYCbCr422_5MBDV_16s8u_P3C2R); }
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_16x4x5MB_DV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb411ToYCbCr422_16x4x5MB_DV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb420ToYCbCr422_8x8x5MB_DV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb420ToYCbCr422_8x8x5MB_DV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb422ToYCbCr422_8x4x5MB_DV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb422ToYCbCr422_8x4x5MB_DV_16s8u_P3C2R);
+}
+
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_EdgeDV_16s8u_P3C2R) {
+    call(zvoiYCrCb411ToYCbCr422_EdgeDV_16s8u_P3C2R, static_cast<const int16_t*>(pool.s16[0]), pool.u8[0] + 5,
+         StackPool::kPitch);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_8x8MB_DV_16s8u_P3C2R) {
+    call(zvoiYCrCb411ToYCbCr422_8x8MB_DV_16s8u_P3C2R, static_cast<const int16_t*>(pool.s16[0]), pool.u8[1] + 5,
+         StackPool::kPitch);
+}
+
+ZVOPIX_STACK_CASE(zvoiYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C2R) {
+    static int16_t dv100[5 * 8 * 64];
+    for (size_t i = 0; i < sizeof dv100 / 2; ++i) dv100[i] = pool.s16[i % 4][i % 512];
+    DvOutArrays a(pool, 8, 300);  // rows run upward from 300 bytes in
+    call(zvoiYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C2R, static_cast<const int16_t*>(dv100),
+         static_cast<uint8_t* const*>(a.dst), -StackPool::kPitch / 2);
+}
