@@ -130,6 +130,33 @@ ZVOPIX_API StatusCode zvoiYCrCb420ToYCbCr422_8x8x5MB_DV_16s8u_P3C2R(const int16_
 ZVOPIX_API StatusCode zvoiYCrCb422ToYCbCr422_8x4x5MB_DV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
                                                                     int32_t dstPitch);
 
+/* ---- DV output conversion at a half, a quarter and an eighth of full size ---- */
+
+/* Five 4:1:1 macroblocks reduced by 2 to 16x4 each (saturating means); a null source entry ends the list. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst, int32_t dstPitch);
+/* One 4:1:1 edge macroblock reduced by 2 to 8x8. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst, int32_t dstPitch);
+/* Five 4:1:1 macroblocks reduced by 4 to 8x2 each; a null source entry ends the list. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst, int32_t dstPitch);
+/* One 4:1:1 edge macroblock reduced by 4 to 4x4. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst, int32_t dstPitch);
+/* Five 4:1:1 macroblocks as one row of first values (8 bytes each); a null destination entry skips its macroblock. */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst);
+/* One 4:1:1 edge macroblock as two rows of first values (4 bytes each). */
+ZVOPIX_API StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst, int32_t dstPitch);
+/* Five 4:2:0 macroblocks reduced by 2 to 8x8 each (saturating means). */
+ZVOPIX_API StatusCode zvoiYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst, int32_t dstPitch);
+/* Five 4:2:0 macroblocks reduced by 4 to 4x4 each. */
+ZVOPIX_API StatusCode zvoiYCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst, int32_t dstPitch);
+/* Five 4:2:0 macroblocks as two rows of first values (4 bytes each). */
+ZVOPIX_API StatusCode zvoiYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst, int32_t dstPitch);
+/* Five 4:2:2 macroblocks reduced by 2 to 8x4 each (exact means truncated). */
+ZVOPIX_API StatusCode zvoiYCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst, int32_t dstPitch);
+/* Five 4:2:2 macroblocks reduced by 4 to 4x2 each. */
+ZVOPIX_API StatusCode zvoiYCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst, int32_t dstPitch);
+/* Five 4:2:2 macroblocks as one row of first values (4 bytes each). */
+ZVOPIX_API StatusCode zvoiYCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst);
+
 #ifdef __cplusplus
 }
 #endif

@@ -221,3 +221,50 @@ ZVOPIX_STACK_CASE(zvoiYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C2R) {
     call(zvoiYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C2R, static_cast<const int16_t*>(dv100),
          static_cast<uint8_t* const*>(a.dst), -StackPool::kPitch / 2);
 }
+
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R) {
+    FiveCase(call, pool, zvoiYCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R);
+}
+
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R) {
+    DvOutArrays a(pool, 6, 1);
+    a.dst[2] = nullptr;
+    call(zvoiYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R, static_cast<const int16_t* const*>(a.src),
+         static_cast<uint8_t* const*>(a.dst));
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R) {
+    DvOutArrays a(pool, 6, 1);
+    call(zvoiYCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R, static_cast<const int16_t* const*>(a.src),
+         static_cast<uint8_t* const*>(a.dst));
+}
+
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R) {
+    call(zvoiYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R, static_cast<const int16_t*>(pool.s16[1]), pool.u8[0] + 7,
+         StackPool::kPitch);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R) {
+    call(zvoiYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R, static_cast<const int16_t*>(pool.s16[1]), pool.u8[0] + 7,
+         StackPool::kPitch);
+}
+ZVOPIX_STACK_CASE(zvoiYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R) {
+    call(zvoiYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R, static_cast<const int16_t*>(pool.s16[1]), pool.u8[0] + 7,
+         StackPool::kPitch);
+}

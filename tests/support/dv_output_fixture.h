@@ -78,6 +78,37 @@ inline const std::vector<DvOutExport>& DvOutputRows() {
     return rows;
 }
 
+// The reduced-size forms.
+inline const std::vector<DvOutExport>& DvOutputZoomRows() {
+    static const std::vector<DvOutExport> rows = {
+        {"YCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R", DvOutForm::Zoom2_411, DvArrays::Five, DvNullRule::EndsList,
+         reinterpret_cast<const void*>(&zvoiYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R)},
+        {"YCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R", DvOutForm::Zoom2_Edge411, DvArrays::Edge, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R)},
+        {"YCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R", DvOutForm::Zoom4_411, DvArrays::Five, DvNullRule::EndsList,
+         reinterpret_cast<const void*>(&zvoiYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R)},
+        {"YCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R", DvOutForm::Zoom4_Edge411, DvArrays::Edge, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R)},
+        {"YCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R", DvOutForm::Zoom8_411, DvArrays::FiveNoPitch,
+         DvNullRule::SkipNullDst, reinterpret_cast<const void*>(&zvoiYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R)},
+        {"YCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R", DvOutForm::Zoom8_Edge411, DvArrays::Edge, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R)},
+        {"YCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R", DvOutForm::Zoom2_420, DvArrays::Five, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R)},
+        {"YCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R", DvOutForm::Zoom4_420, DvArrays::Five, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R)},
+        {"YCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R", DvOutForm::Zoom8_420, DvArrays::Five, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R)},
+        {"YCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R", DvOutForm::Zoom2_422, DvArrays::Five, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R)},
+        {"YCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R", DvOutForm::Zoom4_422, DvArrays::Five, DvNullRule::Refused,
+         reinterpret_cast<const void*>(&zvoiYCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R)},
+        {"YCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R", DvOutForm::Zoom8_422, DvArrays::FiveNoPitch,
+         DvNullRule::Refused, reinterpret_cast<const void*>(&zvoiYCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R)},
+    };
+    return rows;
+}
+
 // Operands of one call: the source macroblocks (DV100: one run of five) and
 // the destination planes, with a pitch of the given sign and extra width.
 class DvOutOperands {
