@@ -7,14 +7,6 @@
 namespace zvopix {
 namespace {
 
-// Five macroblocks with one aligned-or-not choice for all of them.
-template <NullEntry Rule, template <bool> class K>
-ZVOPIX_INLINE StatusCode FiveAlignedOnce(const int16_t* const* src, uint8_t* const* dst, int32_t pitch) {
-    if (AllAligned16(src, 5, pitch) && AllAligned16(dst, 5, pitch))
-        return ForEachMacroblock<Rule>(src, dst, [pitch](const int16_t* s, uint8_t* d) { K<true>::Run(s, d, pitch); });
-    return ForEachMacroblock<Rule>(src, dst, [pitch](const int16_t* s, uint8_t* d) { K<false>::Run(s, d, pitch); });
-}
-
 // Five macroblocks, the choice made per macroblock.
 template <NullEntry Rule, template <bool> class K>
 ZVOPIX_INLINE StatusCode FiveAlignedEach(const int16_t* const* src, uint8_t* const* dst, int32_t pitch) {

@@ -186,4 +186,15 @@ ZVOPIX_INLINE StatusCode ForEachMacroblock(const int16_t* const* src, uint8_t* c
     return StatusOk;
 }
 
+// Five macroblocks with one aligned-or-not choice for all of them, made on the
+// source entries, the pitch and (when `dstTested`) the destination entries.
+// K<Aligned>::Run(source, destination, pitch) converts one macroblock.
+template <NullEntry Rule, template <bool> class K>
+ZVOPIX_INLINE StatusCode FiveAlignedOnce(const int16_t* const* src, uint8_t* const* dst, int32_t pitch,
+                                         bool dstTested = true) {
+    if (AllAligned16(src, 5, pitch) && (!dstTested || AllAligned16(dst, 5, pitch)))
+        return ForEachMacroblock<Rule>(src, dst, [pitch](const int16_t* s, uint8_t* d) { K<true>::Run(s, d, pitch); });
+    return ForEachMacroblock<Rule>(src, dst, [pitch](const int16_t* s, uint8_t* d) { K<false>::Run(s, d, pitch); });
+}
+
 }  // namespace zvopix

@@ -6,15 +6,6 @@
 namespace zvopix {
 namespace {
 
-// Five macroblocks, aligned or not for all of them; `dstTested` says whether
-// the destinations take part in the test.
-template <NullEntry Rule, template <bool> class K>
-ZVOPIX_INLINE StatusCode FiveZoomed(const int16_t* const* src, uint8_t* const* dst, int32_t pitch, bool dstTested) {
-    if (AllAligned16(src, 5, pitch) && (!dstTested || AllAligned16(dst, 5, pitch)))
-        return ForEachMacroblock<Rule>(src, dst, [pitch](const int16_t* s, uint8_t* d) { K<true>::Run(s, d, pitch); });
-    return ForEachMacroblock<Rule>(src, dst, [pitch](const int16_t* s, uint8_t* d) { K<false>::Run(s, d, pitch); });
-}
-
 template <bool A>
 struct Zoom2Mb411 {
     static ZVOPIX_INLINE void Run(const int16_t* s, uint8_t* d, int32_t p) { Zoom2Convert411Mb<A>(s, d, p); }
@@ -46,7 +37,7 @@ using zvopix::NullEntry;
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const* src,
                                                                            uint8_t* const* dst, int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    return zvopix::FiveZoomed<NullEntry::EndsList, zvopix::Zoom2Mb411>(src, dst, dstPitch, true);
+    return zvopix::FiveAlignedOnce<NullEntry::EndsList, zvopix::Zoom2Mb411>(src, dst, dstPitch, true);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst,
@@ -59,7 +50,7 @@ ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R(cons
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const* src,
                                                                            uint8_t* const* dst, int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    return zvopix::FiveZoomed<NullEntry::EndsList, zvopix::Zoom4Mb411>(src, dst, dstPitch, true);
+    return zvopix::FiveAlignedOnce<NullEntry::EndsList, zvopix::Zoom4Mb411>(src, dst, dstPitch, true);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst,
@@ -89,13 +80,13 @@ ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R(cons
 ZVOPIX_EXPORT StatusCode zvoiYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const* src,
                                                                            uint8_t* const* dst, int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    return zvopix::FiveZoomed<NullEntry::Refused, zvopix::Zoom2Mb420>(src, dst, dstPitch, true);
+    return zvopix::FiveAlignedOnce<NullEntry::Refused, zvopix::Zoom2Mb420>(src, dst, dstPitch, true);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const* src,
                                                                            uint8_t* const* dst, int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    return zvopix::FiveZoomed<NullEntry::Refused, zvopix::Zoom4Mb420>(src, dst, dstPitch, false);
+    return zvopix::FiveAlignedOnce<NullEntry::Refused, zvopix::Zoom4Mb420>(src, dst, dstPitch, false);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const* src,
