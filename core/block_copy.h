@@ -48,19 +48,21 @@ ZVOPIX_INLINE bool RowsAligned16(const void* p, int32_t pitch) {
     return ((reinterpret_cast<uintptr_t>(p) | static_cast<uint32_t>(pitch)) & 15) == 0;
 }
 
-// One row of W bytes (8 or 16) in the low bytes of a register.
+// One row of W bytes (4, 8 or 16) in the low bytes of a register.
 template <int W, bool kAligned = false>
 ZVOPIX_INLINE __m128i LoadRow(const uint8_t* p) {
-    static_assert(W == 8 || W == 16);
-    if constexpr (W == 8) return simd::Load8(p);
+    static_assert(W == 4 || W == 8 || W == 16);
+    if constexpr (W == 4) return simd::Load4(p);
+    else if constexpr (W == 8) return simd::Load8(p);
     else if constexpr (kAligned) return simd::Load16Aligned(p);
     else return simd::Load16(p);
 }
 
 template <int W, bool kAligned = false>
 ZVOPIX_INLINE void StoreRow(uint8_t* p, __m128i v) {
-    static_assert(W == 8 || W == 16);
-    if constexpr (W == 8) simd::Store8(p, v);
+    static_assert(W == 4 || W == 8 || W == 16);
+    if constexpr (W == 4) simd::Store4(p, v);
+    else if constexpr (W == 8) simd::Store8(p, v);
     else if constexpr (kAligned) simd::Store16Aligned(p, v);
     else simd::Store16(p, v);
 }
@@ -178,7 +180,7 @@ ZVOPIX_INLINE void AddRows8x8(const int16_t* residual, int32_t residualPitch, co
 
 // ---- Half-sample block copies ----
 
-// The whole copy family, w x h at position A with rounding R. The 16-wide
+// The whole copy family, w x h at position A with rounding R (w of 4, 8 or 16). The 16-wide
 // kernels store aligned when the destination rows allow, and the full-sample
 // ones also load aligned when the source rows do.
 template <int W, int H, Axes A, int R>

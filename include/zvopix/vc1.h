@@ -99,6 +99,13 @@ ZVOPIX_API StatusCode zvoiQuantInterUniform_VC1_16s_C1IR(int16_t* srcDst, int32_
 ZVOPIX_API StatusCode zvoiQuantInterNonuniform_VC1_16s_C1IR(int16_t* srcDst, int32_t srcDstPitch, int32_t doubleQuant,
                                                             RegionSize blockSize);
 
+/* ---- Quarter-sample interpolation of one block described by an InterpBlockRecord_VC1 ---- */
+
+/* Bicubic prediction of an 8x8, 16x8 or 16x16 block (dx, dy 0..3; rounding control 0 or 1). */
+ZVOPIX_API StatusCode zvoiInterpolateQPBicubic_VC1_8u_C1R(const InterpBlockRecord_VC1* record);
+/* Bilinear prediction of a 16x16, 8x8, 8x4 or 4x4 block (bits 0-1 of dx and dy, bit 0 of the rounding control). */
+ZVOPIX_API StatusCode zvoiInterpolateQPBilinear_VC1_8u_C1R(const InterpBlockRecord_VC1* record);
+
 #ifdef __cplusplus
 }
 #endif
