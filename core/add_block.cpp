@@ -8,15 +8,14 @@ ZVOPIX_EXPORT StatusCode zvoiAdd8x8HP_16s8u_C1RS(const int16_t* residual, int32_
                                                  const uint8_t* ref, int32_t refPitch, uint8_t* dst,
                                                  int32_t dstPitch, int32_t axes, int32_t rounding) {
     if (!residual || !ref || !dst) return StatusNullPointer;
-    AddBlock8x8Kernels[HalfSampleSlot(axes, rounding)](residual, residualPitch, ref, refPitch, dst, dstPitch);
-    return StatusOk;
+    return TailDispatch<AddBlock8x8Kernels>(HalfSampleSlot(axes, rounding), residual, residualPitch, ref, refPitch,
+                                            dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiAdd8x8_16s8u_C1IRS(const int16_t* residual, int32_t residualPitch,
                                                 uint8_t* srcDst, int32_t srcDstPitch) {
     if (!residual || !srcDst) return StatusNullPointer;
-    AddBlockInPlace8x8_16s8u(residual, residualPitch, srcDst, srcDstPitch);
-    return StatusOk;
+    return AddBlockInPlace8x8_16s8u(residual, residualPitch, srcDst, srcDstPitch);
 }
 
 // Every sample plus the constant as a signed 16-bit sum (modulo 65536, which

@@ -8,15 +8,13 @@ namespace {
 ZVOPIX_INLINE StatusCode CheckedAverage(AverageBlockKernel kernel, const uint8_t* src, int32_t srcPitch,
                                         uint8_t* srcDst, int32_t srcDstPitch) {
     if (!srcDst || !src) return StatusNullPointer;
-    kernel(src, srcPitch, srcDst, srcDstPitch);
-    return StatusOk;
+    return kernel(src, srcPitch, srcDst, srcDstPitch);
 }
 
 ZVOPIX_INLINE StatusCode CheckedAverage(AverageTwoBlocksKernel kernel, const uint8_t* src1, int32_t src1Pitch,
                                         const uint8_t* src2, int32_t src2Pitch, uint8_t* dst, int32_t dstPitch) {
     if (!src1 || !src2 || !dst) return StatusNullPointer;
-    kernel(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
-    return StatusOk;
+    return kernel(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
 }
 
 }  // namespace

@@ -11,16 +11,24 @@
 #include "zvopix/status.h"
 #include "zvopix/types.h"
 
-// Every exported definition goes through this macro. On i686 the entry realigns
-// the stack, so callers built for 4-byte stack alignment cannot crash a kernel
-// that spills SSE registers.
-#if defined(__i386__)
-#define ZVOPIX_EXPORT extern "C" ZVOPIX_API __attribute__((force_align_arg_pointer))
-#else
+// Every exported definition goes through this macro. It adds no stack
+// realignment: the i686 library is built assuming a 4-byte-aligned incoming
+// stack, so only functions whose frames need 16 bytes realign (see
+// core/DEVELOPING.md for the whole export pattern).
 #define ZVOPIX_EXPORT extern "C" ZVOPIX_API
-#endif
 
 #define ZVOPIX_INLINE inline __attribute__((always_inline))
+
+namespace zvopix {
+
+// Runs kTable[slot](args...) as the export's last act, so that the compiler
+// emits a tail jump with the export's own operands. The table must be a
+// constexpr array of kernels returning StatusCode, and slot must be in range.
+template <auto& kTable, class... A>
+ZVOPIX_INLINE StatusCode TailDispatch(uint32_t slot, A... args) {
+    return kTable[slot](args...);
+}
+}  // namespace zvopix
 
 namespace zvopix {
 

@@ -25,19 +25,19 @@ enum class Axes : int32_t { Full = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 
 // (src, srcPitch, dst, dstPitch): the prediction of a block at one position and
 // rounding, written into the destination block.
-using CopyBlockKernel = void (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch);
+using CopyBlockKernel = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch);
 
 // (src, srcPitch, srcDst, srcDstPitch): srcDst = (src + srcDst + 1) >> 1.
-using AverageBlockKernel = void (*)(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
+using AverageBlockKernel = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
                                     int32_t srcDstPitch);
 
 // (src1, src1Pitch, src2, src2Pitch, dst, dstPitch): dst = (src1 + src2 + 1) >> 1.
-using AverageTwoBlocksKernel = void (*)(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
+using AverageTwoBlocksKernel = StatusCode (*)(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2,
                                         int32_t src2Pitch, uint8_t* dst, int32_t dstPitch);
 
 // (residual, residualPitch, ref, refPitch, dst, dstPitch): dst = clip(prediction
 // of ref + residual) for an 8x8 block; the residual pitch counts bytes.
-using AddBlockKernel = void (*)(const int16_t* residual, int32_t residualPitch, const uint8_t* ref,
+using AddBlockKernel = StatusCode (*)(const int16_t* residual, int32_t residualPitch, const uint8_t* ref,
                                 int32_t refPitch, uint8_t* dst, int32_t dstPitch);
 
 namespace blockcopy {
@@ -71,11 +71,14 @@ ZVOPIX_INLINE void StoreRow(uint8_t* p, __m128i v) {
 // call of Next(), from the top. Each source row is loaded once; the vertical
 // and two-axis forms carry what the previous row contributes. Everything stays
 // in byte lanes: pavgb rounds halves up, and the exact forms of the other
-// roundings correct its result by the low bits it dropped.
-template <int W, Axes A, int R>
+// roundings correct its result by the low bits it dropped. The horizontal
+// neighbour lies S bytes on: 1, or 2 in rows of byte-interleaved chroma, whose
+// footprint is then W + 2 bytes wide.
+template <int W, Axes A, int R, int S = 1>
 class HalfSampleRows {
 public:
     static_assert(R == 0 || R == 1);
+    static_assert(S == 1 || S == 2);
     static constexpr bool kDown = (static_cast<int32_t>(A) & 2) != 0;
 
     ZVOPIX_INLINE HalfSampleRows(const uint8_t* src, int32_t pitch) : src_(src), pitch_(pitch) {
@@ -90,7 +93,7 @@ public:
         if constexpr (A == Axes::Full) {
             return LoadRow<W, kAlignedLoad>(row);
         } else if constexpr (A == Axes::Horizontal) {
-            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + 1);
+            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + S);
             return R == 0 ? _mm_avg_epu8(a, b) : simd::AvgDownU8(a, b);
         } else if constexpr (A == Axes::Vertical) {
             // Rounding 1 averages the complements: ~pavgb(~a, ~b) = (a+b)>>1.
@@ -104,7 +107,7 @@ public:
             // With P = pavgb(a, b), Q = pavgb(c, d) and the dropped halves
             // E = a^b, F = c^d, pavgb(P, Q) exceeds (a+b+c+d+2)>>2 by
             // (P^Q) & (E|F) and (a+b+c+d+1)>>2 by (P^Q) | (E&F), in bit 0.
-            const __m128i c = LoadRow<W>(src_), d = LoadRow<W>(src_ + 1);
+            const __m128i c = LoadRow<W>(src_), d = LoadRow<W>(src_ + S);
             const __m128i q = _mm_avg_epu8(c, d), f = _mm_xor_si128(c, d);
             const __m128i avg = _mm_avg_epu8(prev_, q);
             const __m128i pq = _mm_xor_si128(prev_, q);
@@ -122,7 +125,7 @@ private:
             prev_ = LoadRow<W>(row);
             if constexpr (R == 1) prev_ = _mm_xor_si128(prev_, _mm_set1_epi8(-1));
         } else {
-            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + 1);
+            const __m128i a = LoadRow<W>(row), b = LoadRow<W>(row + S);
             prev_ = _mm_avg_epu8(a, b);
             dropped_ = _mm_xor_si128(a, b);
         }
@@ -184,21 +187,22 @@ ZVOPIX_INLINE void AddRows8x8(const int16_t* residual, int32_t residualPitch, co
 // kernels store aligned when the destination rows allow, and the full-sample
 // ones also load aligned when the source rows do.
 template <int W, int H, Axes A, int R>
-void CopyBlockHalf(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch) {
+StatusCode CopyBlockHalf(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch) {
     using namespace blockcopy;
     if constexpr (W == 16) {
         if (RowsAligned16(dst, dstPitch)) {
             if constexpr (A == Axes::Full) {
                 if (RowsAligned16(src, srcPitch)) {
                     CopyRows<W, H, A, R, true, true>(src, srcPitch, dst, dstPitch);
-                    return;
+                    return StatusOk;
                 }
             }
             CopyRows<W, H, A, R, false, true>(src, srcPitch, dst, dstPitch);
-            return;
+            return StatusOk;
         }
     }
     CopyRows<W, H, A, R, false, false>(src, srcPitch, dst, dstPitch);
+    return StatusOk;
 }
 
 inline constexpr auto CopyBlock16x16_8u = &CopyBlockHalf<16, 16, Axes::Full, 0>;
@@ -261,23 +265,24 @@ ZVOPIX_INLINE int32_t HalfSampleSlot(int32_t axes, int32_t rounding) {
 // either source block itself (same pointer and pitch). The 16x16 kernel takes
 // aligned accesses when all three operands' rows allow.
 template <int N>
-void AverageTwoBlocks(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2, int32_t src2Pitch,
-                      uint8_t* dst, int32_t dstPitch) {
+StatusCode AverageTwoBlocks(const uint8_t* src1, int32_t src1Pitch, const uint8_t* src2, int32_t src2Pitch,
+                            uint8_t* dst, int32_t dstPitch) {
     using namespace blockcopy;
     if constexpr (N == 16) {
         if (RowsAligned16(src1, src1Pitch) && RowsAligned16(src2, src2Pitch) &&
             RowsAligned16(dst, dstPitch)) {
             AverageRows<N, true>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
-            return;
+            return StatusOk;
         }
     }
     AverageRows<N, false>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
+    return StatusOk;
 }
 
 // srcDst = (src + srcDst + 1) >> 1 over an N x N block, in place.
 template <int N>
-void AverageBlockInPlace(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
-    AverageTwoBlocks<N>(src, srcPitch, srcDst, srcDstPitch, srcDst, srcDstPitch);
+StatusCode AverageBlockInPlace(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
+    return AverageTwoBlocks<N>(src, srcPitch, srcDst, srcDstPitch, srcDst, srcDstPitch);
 }
 
 inline constexpr AverageBlockKernel AverageBlock16x16_8u = &AverageBlockInPlace<16>;
@@ -292,13 +297,14 @@ inline constexpr AverageTwoBlocksKernel AverageTwoBlocks8x8_8u = &AverageTwoBloc
 // 16 bits, which equals the exact sum for every sum in range. The destination
 // may be the reference block itself at the full-sample position.
 template <Axes A, int R>
-void AddBlockHalf(const int16_t* residual, int32_t residualPitch, const uint8_t* ref, int32_t refPitch,
-                  uint8_t* dst, int32_t dstPitch) {
+StatusCode AddBlockHalf(const int16_t* residual, int32_t residualPitch, const uint8_t* ref, int32_t refPitch,
+                        uint8_t* dst, int32_t dstPitch) {
     using namespace blockcopy;
     if (RowsAligned16(residual, residualPitch))
         AddRows8x8<A, R, true>(residual, residualPitch, ref, refPitch, dst, dstPitch);
     else
         AddRows8x8<A, R, false>(residual, residualPitch, ref, refPitch, dst, dstPitch);
+    return StatusOk;
 }
 
 inline constexpr auto AddBlock8x8_16s8u = &AddBlockHalf<Axes::Full, 0>;
@@ -315,9 +321,9 @@ inline constexpr AddBlockKernel AddBlock8x8Kernels[8] = {
 };
 
 // block = clip(block + e) to 0..255 for an 8x8 block, in place.
-inline void AddBlockInPlace8x8_16s8u(const int16_t* residual, int32_t residualPitch, uint8_t* block,
-                                     int32_t blockPitch) {
-    AddBlock8x8_16s8u(residual, residualPitch, block, blockPitch, block, blockPitch);
+inline StatusCode AddBlockInPlace8x8_16s8u(const int16_t* residual, int32_t residualPitch, uint8_t* block,
+                                           int32_t blockPitch) {
+    return AddBlock8x8_16s8u(residual, residualPitch, block, blockPitch, block, blockPitch);
 }
 
 }  // namespace zvopix

@@ -96,7 +96,7 @@ void VarianceBlock16x16_8u(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar) 
 }
 
 template <int kHeight, int kCode>
-void VarMeanDiffBlock(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+StatusCode VarMeanDiffBlock(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                       const int32_t* pSrcSum, int32_t* pVar, int32_t* pMean) {
     const __m128i zero = _mm_setzero_si128();
     HalfSampleRows16<kCode> pred(pRef, refStep);
@@ -122,10 +122,11 @@ void VarMeanDiffBlock(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
         pVar[2 * band] = DiffVariance(simd::HorizontalSum32(ssdLeft), meanLeft);
         pVar[2 * band + 1] = DiffVariance(simd::HorizontalSum32(ssdRight), meanRight);
     }
+    return StatusOk;
 }
 
 template <int kSize>
-void MeanAbsDevBlock(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst) {
+StatusCode MeanAbsDevBlock(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst) {
     constexpr int32_t kShift = kSize == 16 ? 8 : 6;
     const __m128i zero = _mm_setzero_si128();
     __m128i s = zero;
@@ -137,11 +138,12 @@ void MeanAbsDevBlock(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst) {
     for (int32_t i = 0; i < kBlockVectors<kSize>; ++i)
         dev = _mm_add_epi32(dev, _mm_sad_epu8(LoadBlockVector<kSize>(pSrc, srcStep, i), m));
     *pDst = static_cast<int32_t>(simd::SadTotal(dev));
+    return StatusOk;
 }
 
-using VarMeanDiffKernel = void(const uint8_t*, int32_t, const uint8_t*, int32_t, const int32_t*, int32_t*,
+using VarMeanDiffKernel = StatusCode(const uint8_t*, int32_t, const uint8_t*, int32_t, const int32_t*, int32_t*,
                                int32_t*);
-using MeanAbsDevKernel = void(const uint8_t*, int32_t, int32_t*);
+using MeanAbsDevKernel = StatusCode(const uint8_t*, int32_t, int32_t*);
 
 template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSampleFull>;
 template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSampleVertical>;
@@ -174,8 +176,7 @@ ZVOPIX_INLINE StatusCode VarMeanDiff(VarMeanDiffKernel* const (&kernels)[4], con
                                      int32_t* pVar, int32_t* pMean, int32_t halfCode) {
     if (!pSrc || !pRef || !pSrcSum || !pVar || !pMean) return StatusNullPointer;
     if (!IsHalfSamplePosition(halfCode)) return StatusBadArgument;
-    kernels[halfCode >> 2](pSrc, srcStep, pRef, refStep, pSrcSum, pVar, pMean);
-    return StatusOk;
+    return kernels[halfCode >> 2](pSrc, srcStep, pRef, refStep, pSrcSum, pVar, pMean);
 }
 
 }  // namespace
@@ -219,12 +220,10 @@ ZVOPIX_EXPORT StatusCode zvoiVariance16x16_8u32s(const uint8_t* pSrc, int32_t sr
 
 ZVOPIX_EXPORT StatusCode zvoiMeanAbsDev16x16_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst) {
     if (!pSrc || !pDst) return StatusNullPointer;
-    MeanAbsDevBlock16x16_8u32s(pSrc, srcStep, pDst);
-    return StatusOk;
+    return MeanAbsDevBlock16x16_8u32s(pSrc, srcStep, pDst);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiMeanAbsDev8x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst) {
     if (!pSrc || !pDst) return StatusNullPointer;
-    MeanAbsDevBlock8x8_8u32s(pSrc, srcStep, pDst);
-    return StatusOk;
+    return MeanAbsDevBlock8x8_8u32s(pSrc, srcStep, pDst);
 }

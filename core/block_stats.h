@@ -36,7 +36,7 @@ ZVOPIX_INLINE __m128i AbsDiffU8(__m128i a, __m128i b) {
 
 // Sum of (s - p)^2 over a 16x16 block, p the reference at position kCode.
 template <int kCode>
-void SqrDiffBlock16x16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+StatusCode SqrDiffBlock16x16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                        int32_t* pSqrDiff);
 
 inline constexpr auto SqrDiffBlock16x16_8u = &SqrDiffBlock16x16<HalfSampleFull>;
@@ -47,30 +47,30 @@ inline constexpr auto SqrDiffBlock16x16HV_8u = &SqrDiffBlock16x16<HalfSampleBoth
 // Sum of (s - ((p1 + p2 + 1) >> 1))^2 over a 16x16 block, p1 and p2 the two
 // references at positions kCode1 and kCode2. The code arguments are not read.
 template <int kCode1, int kCode2>
-void SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1, int32_t ref1Step,
+StatusCode SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1, int32_t ref1Step,
                         int32_t code1, const uint8_t* pRef2, int32_t ref2Step, int32_t code2,
                         int32_t* pSqrDiff);
 
 inline constexpr auto SqrDiffBlock16x16B_8u = &SqrDiffBlock16x16B<HalfSampleFull, HalfSampleFull>;
 
 // d = s1 - s2 of an 8x8 block as 16-bit values, and the sum of |d|.
-void SubSadBlock8x8_8u16s(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step,
+StatusCode SubSadBlock8x8_8u16s(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step,
                           int16_t* pDst, int32_t dstStep, int32_t* pSAD);
 
 // ---- sums of differences per 4x4 block (sums_diff.cpp) ----
 
 // 8-bit samples: the sums of s - p of each 4x4 block of a kSize x kSize block.
 template <int kSize>
-void SumsDiffBlocks4x4_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred, int32_t predStep,
+StatusCode SumsDiffBlocks4x4_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred, int32_t predStep,
                              int16_t* pSums);
 // The same sums, and the differences 4x4 block after 4x4 block into pDiff.
 template <int kSize>
-void SumsDiffBlocks4x4WithDiff_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred,
+StatusCode SumsDiffBlocks4x4WithDiff_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred,
                                      int32_t predStep, int16_t* pSums, int16_t* pDiff);
 // 16-bit samples, differences modulo 65536; pitches with bit 0 cleared; the
 // differences are written when pDiff is not null.
 template <int kSize>
-void SumsDiffBlocks4x4_16u32s(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pPred, int32_t predStep,
+StatusCode SumsDiffBlocks4x4_16u32s(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pPred, int32_t predStep,
                               int32_t* pSums, int16_t* pDiff);
 
 inline constexpr auto SumsDiff16x16Blocks4x4_8u16s = &SumsDiffBlocks4x4_8u16s<16>;
@@ -93,7 +93,7 @@ void VarianceBlock16x16_8u(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar);
 // Per 8x8 block of a 16 x kHeight source against the reference at position
 // kCode: scaled mean (sum - prediction sum) / 8 and variance of the difference.
 template <int kHeight, int kCode>
-void VarMeanDiffBlock(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+StatusCode VarMeanDiffBlock(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                       const int32_t* pSrcSum, int32_t* pVar, int32_t* pMean);
 
 inline constexpr auto VarMeanDiffBlock16x16_8u = &VarMeanDiffBlock<16, HalfSampleFull>;
@@ -107,7 +107,7 @@ inline constexpr auto VarMeanDiffBlock16x8HV_8u = &VarMeanDiffBlock<8, HalfSampl
 
 // Sum of |s - m| over a kSize x kSize block, m its mean rounded half up.
 template <int kSize>
-void MeanAbsDevBlock(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst);
+StatusCode MeanAbsDevBlock(const uint8_t* pSrc, int32_t srcStep, int32_t* pDst);
 
 inline constexpr auto MeanAbsDevBlock16x16_8u32s = &MeanAbsDevBlock<16>;
 inline constexpr auto MeanAbsDevBlock8x8_8u32s = &MeanAbsDevBlock<8>;

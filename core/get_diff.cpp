@@ -156,7 +156,7 @@ ZVOPIX_INLINE void DiffRows(const uint8_t* ref, int32_t refPitch, const uint8_t*
 // 16-byte units allows it: the current block (16 wide), the difference block
 // and, when written, the prediction block. 4-wide rows have no such accesses.
 template <int W, int H, int32_t Code, bool WithPred>
-void DiffBlock(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t curPitch, int16_t* diff,
+StatusCode DiffBlock(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t curPitch, int16_t* diff,
                int32_t diffPitch, int16_t* pred, int32_t predPitch, int32_t rounding) {
     if constexpr (W != 4) {
         uint32_t bits = AlignmentBits(diff, diffPitch);
@@ -165,10 +165,11 @@ void DiffBlock(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t
         if (bits == 0) {
             DiffRows<true, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch,
                                                  rounding);
-            return;
+            return StatusOk;
         }
     }
     DiffRows<false, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch, rounding);
+    return StatusOk;
 }
 
 template <bool Aligned, int W, int H, int32_t Code1, int32_t Code2>
@@ -186,7 +187,7 @@ ZVOPIX_INLINE void DiffRowsBi(const uint8_t* ref1, int32_t ref1Pitch, const uint
 // Two references, each at its own position and rounded with the same t; their
 // average always rounds halves up.
 template <int W, int H, int32_t Code1, int32_t Code2>
-void DiffBlockBi(const uint8_t* ref1, int32_t ref1Pitch, const uint8_t* ref2, int32_t ref2Pitch,
+StatusCode DiffBlockBi(const uint8_t* ref1, int32_t ref1Pitch, const uint8_t* ref2, int32_t ref2Pitch,
                  const uint8_t* cur, int32_t curPitch, int16_t* diff, int32_t diffPitch, int32_t rounding) {
     if (AlignmentBits(diff, diffPitch) == 0)
         DiffRowsBi<true, W, H, Code1, Code2>(ref1, ref1Pitch, ref2, ref2Pitch, cur, curPitch, diff, diffPitch,
@@ -194,6 +195,7 @@ void DiffBlockBi(const uint8_t* ref1, int32_t ref1Pitch, const uint8_t* ref2, in
     else
         DiffRowsBi<false, W, H, Code1, Code2>(ref1, ref1Pitch, ref2, ref2Pitch, cur, curPitch, diff, diffPitch,
                                               rounding);
+    return StatusOk;
 }
 
 constexpr auto DiffBlock16x16_8u16s = &DiffBlock<16, 16, HalfSampleFull, false>;
@@ -274,9 +276,8 @@ ZVOPIX_INLINE StatusCode GetDiffOneRef(const DiffKernelTable& kernels, const uin
                                        const uint8_t* ref, int32_t refPitch, int16_t* diff, int32_t diffPitch,
                                        int16_t* pred, int32_t predPitch, int32_t halfCode, int32_t rounding) {
     if (!cur || !ref || !diff) return StatusNullPointer;
-    kernels[static_cast<size_t>((halfCode & 12) + (pred ? 1 : 0))](ref, refPitch, cur, curPitch, diff, diffPitch,
-                                                                   pred, predPitch, rounding);
-    return StatusOk;
+    return kernels[static_cast<size_t>((halfCode & 12) + (pred ? 1 : 0))](ref, refPitch, cur, curPitch, diff,
+                                                                          diffPitch, pred, predPitch, rounding);
 }
 
 ZVOPIX_INLINE StatusCode GetDiffTwoRef(const DiffKernelBiTable& kernels, const uint8_t* cur, int32_t curPitch,
@@ -284,9 +285,8 @@ ZVOPIX_INLINE StatusCode GetDiffTwoRef(const DiffKernelBiTable& kernels, const u
                                        int32_t ref2Pitch, int32_t code2, int16_t* diff, int32_t diffPitch,
                                        int32_t rounding) {
     if (!cur || !ref1 || !ref2 || !diff) return StatusNullPointer;
-    kernels[static_cast<size_t>(((code1 & 12) >> 2) + (code2 & 12))](ref1, ref1Pitch, ref2, ref2Pitch, cur,
-                                                                     curPitch, diff, diffPitch, rounding);
-    return StatusOk;
+    return kernels[static_cast<size_t>(((code1 & 12) >> 2) + (code2 & 12))](ref1, ref1Pitch, ref2, ref2Pitch, cur,
+                                                                            curPitch, diff, diffPitch, rounding);
 }
 
 constexpr DiffKernelTable GetDiffKernels16x16 =

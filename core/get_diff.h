@@ -7,17 +7,19 @@
 
 #include <array>
 
+#include "zvopix/status.h"
+
 namespace zvopix {
 
 // One reference: (reference, reference pitch, current, current pitch, difference,
 // difference pitch, prediction, prediction pitch, rounding). Pitches in bytes.
-using DiffKernel_8u16s = void (*)(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t curPitch,
+using DiffKernel_8u16s = StatusCode (*)(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t curPitch,
                                   int16_t* diff, int32_t diffPitch, int16_t* pred, int32_t predPitch,
                                   int32_t rounding);
 
 // Two references: (first reference, its pitch, second reference, its pitch,
 // current, current pitch, difference, difference pitch, rounding).
-using DiffKernelBi_8u16s = void (*)(const uint8_t* ref1, int32_t ref1Pitch, const uint8_t* ref2, int32_t ref2Pitch,
+using DiffKernelBi_8u16s = StatusCode (*)(const uint8_t* ref1, int32_t ref1Pitch, const uint8_t* ref2, int32_t ref2Pitch,
                                     const uint8_t* cur, int32_t curPitch, int16_t* diff, int32_t diffPitch,
                                     int32_t rounding);
 

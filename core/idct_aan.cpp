@@ -197,7 +197,7 @@ using AanSample = std::conditional_t<O == AanOut::U8, uint8_t, int16_t>;
 
 // One block, single-block arithmetic, rows written top to bottom.
 template <AanOut O>
-void InvAANTSingle(const int16_t* src, AanSample<O>* dst, int32_t dstPitch, int32_t count) {
+StatusCode InvAANTSingle(const int16_t* src, AanSample<O>* dst, int32_t dstPitch, int32_t count) {
     __m128i rows[8];
     AanBlock<AanArith::Single, O>(src, count, rows);
     for (int y = 0; y < 8; y += 2) {
@@ -210,6 +210,7 @@ void InvAANTSingle(const int16_t* src, AanSample<O>* dst, int32_t dstPitch, int3
             simd::Store16(Row(dst, dstPitch, y + 1), rows[y + 1]);
         }
     }
+    return StatusOk;
 }
 
 // Which blocks of a two-block form are transformed; the other one gives zeros.
@@ -221,7 +222,7 @@ enum class PairBlocks { Both, UOnly, VOnly };
 // staged values back into the result. The 8-bit form writes its rows bottom to
 // top, the 16-bit forms top to bottom.
 template <AanOut O, PairBlocks B>
-void InvAANTPair(const int16_t* srcU, const int16_t* srcV, AanSample<O>* dst, int32_t dstPitch, int32_t countU,
+StatusCode InvAANTPair(const int16_t* srcU, const int16_t* srcV, AanSample<O>* dst, int32_t dstPitch, int32_t countU,
                  int32_t countV) {
     __m128i u[8], v[8];
     if constexpr (B == PairBlocks::VOnly)
@@ -247,6 +248,7 @@ void InvAANTPair(const int16_t* srcU, const int16_t* srcV, AanSample<O>* dst, in
             simd::Store16(row + 8, _mm_unpackhi_epi16(u[y], v[y]));
         }
     }
+    return StatusOk;
 }
 
 constexpr auto DCT8x8InvAANT_16s8u = &InvAANTSingle<AanOut::U8>;
@@ -271,16 +273,14 @@ ZVOPIX_EXPORT StatusCode zvoiDCT8x8Inv_AANTransposed_16s8u_C1R(const int16_t* sr
                                                                int32_t count) {
     if (!src || !dst) return StatusNullPointer;
     if (dstPitch < 1) return StatusBadPitch;
-    zvopix::DCT8x8InvAANT_16s8u(src, dst, dstPitch, count);
-    return StatusOk;
+    return zvopix::DCT8x8InvAANT_16s8u(src, dst, dstPitch, count);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDCT8x8Inv_AANTransposed_16s_C1R(const int16_t* src, int16_t* dst, int32_t dstPitch,
                                                              int32_t count) {
     if (!src || !dst) return StatusNullPointer;
     if (dstPitch < 1) return StatusBadPitch;
-    zvopix::DCT8x8InvAANT_16s(src, dst, dstPitch, count);
-    return StatusOk;
+    return zvopix::DCT8x8InvAANT_16s(src, dst, dstPitch, count);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDCT8x8Inv_AANTransposed_16s8u_P2C2R(const int16_t* srcU, const int16_t* srcV,
@@ -288,8 +288,7 @@ ZVOPIX_EXPORT StatusCode zvoiDCT8x8Inv_AANTransposed_16s8u_P2C2R(const int16_t* 
                                                                  int32_t countV) {
     if (!srcU || !srcV || !dst) return StatusNullPointer;
     if (dstPitch < 1) return StatusBadPitch;
-    zvopix::DCT8x8InvAANTPair_16s8u(srcU, srcV, dst, dstPitch, countU, countV);
-    return StatusOk;
+    return zvopix::DCT8x8InvAANTPair_16s8u(srcU, srcV, dst, dstPitch, countU, countV);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDCT8x8Inv_AANTransposed_16s_P2C2R(const int16_t* srcU, const int16_t* srcV,
@@ -298,6 +297,5 @@ ZVOPIX_EXPORT StatusCode zvoiDCT8x8Inv_AANTransposed_16s_P2C2R(const int16_t* sr
     if (!srcU || !srcV || !dst) return StatusNullPointer;
     if (dstPitch < 1) return StatusBadPitch;
     const int kernel = countU < 0 ? 2 : (countV < 0 ? 1 : 0);
-    zvopix::kAanPair16sKernels[kernel](srcU, srcV, dst, dstPitch, countU, countV);
-    return StatusOk;
+    return zvopix::kAanPair16sKernels[kernel](srcU, srcV, dst, dstPitch, countU, countV);
 }

@@ -9,12 +9,13 @@ namespace {
 
 // Writes the metric of one block; no checks, nothing else written.
 template <class T>
-using HalfSampleMetricKernel = void (*)(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch,
+using HalfSampleMetricKernel = StatusCode (*)(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch,
                                         int32_t* result);
 
 template <class T, BlockMetric M, int W, int H, HalfSampleSlot P>
-void HalfSampleMetricBlock(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, int32_t* result) {
+StatusCode HalfSampleMetricBlock(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, int32_t* result) {
     *result = HalfSampleMetricSum<T, M, W, H, P>(cur, curPitch, ref, refPitch);
+    return StatusOk;
 }
 
 using enum HalfSampleSlot;
@@ -92,8 +93,7 @@ ZVOPIX_INLINE StatusCode MeasureAtHalfSample(const HalfSampleMetricKernel<T> (&k
                                              int32_t srcStep, const T* pRef, int32_t refStep, int32_t* pResult,
                                              int32_t halfCode) {
     if (!pSrc || !pRef || !pResult) return StatusNullPointer;
-    kernels[HalfSampleSlotOf(halfCode)](pSrc, srcStep, pRef, refStep, pResult);
-    return StatusOk;
+    return kernels[HalfSampleSlotOf(halfCode)](pSrc, srcStep, pRef, refStep, pResult);
 }
 
 }  // namespace

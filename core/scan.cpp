@@ -85,8 +85,9 @@ ZVOPIX_INLINE void StorePermuted(const int16_t* src, int16_t* dst, std::integer_
 
 // The whole block reordered.
 template <const PermutePlan& Plan>
-void PermuteBlock(const int16_t* src, int16_t* dst) {
+StatusCode PermuteBlock(const int16_t* src, int16_t* dst) {
     StorePermuted<Plan>(src, dst, std::make_integer_sequence<int, 8>());
+    return StatusOk;
 }
 
 // Tail of a source read up to position last (last % 8 = r) from the 16 bytes
@@ -140,11 +141,12 @@ ZVOPIX_INLINE void StorePermutedUpTo(const int16_t* src, int16_t* dst, __m128i t
 // Inverse scan of positions 0..last, where Whole = (last + 1) / 8 vectors lie
 // inside 0..last (last >= 7); reads nothing past last.
 template <const PermutePlan& Plan, int Whole>
-void PermuteBlockUpTo(const int16_t* src, int16_t* dst, int32_t last) {
+StatusCode PermuteBlockUpTo(const int16_t* src, int16_t* dst, int32_t last) {
     __m128i tail = _mm_setzero_si128();
     if constexpr (Whole < 8)
         tail = _mm_shuffle_epi8(simd::Load16(src + last - 7), simd::Load16Aligned(kTailMasks.mask[last % 8]));
     StorePermutedUpTo<Plan, Whole>(src, dst, tail, std::make_integer_sequence<int, 8>());
+    return StatusOk;
 }
 
 ZVOPIX_INLINE int32_t ScanIndex(int32_t scan) { return scan == 1 || scan == 2 ? scan : 0; }
@@ -163,8 +165,8 @@ ZVOPIX_INLINE void ClearBlock(int16_t* dst) {
     simd::Store16(dst + 56, zero);
 }
 
-using PermuteKernel = void (*)(const int16_t*, int16_t*);
-using PermuteUpToKernel = void (*)(const int16_t*, int16_t*, int32_t);
+using PermuteKernel = StatusCode (*)(const int16_t*, int16_t*);
+using PermuteUpToKernel = StatusCode (*)(const int16_t*, int16_t*, int32_t);
 
 constexpr PermuteKernel kScanFwdKernels[3] = {
     &PermuteBlock<kZigzagFwdPlan>,
@@ -191,7 +193,7 @@ constexpr std::array<PermuteUpToKernel, 9 - kScanInvFirstWhole> kScanInvKernels[
 
 // Forward scan of a sparse block: the first `count` non-zero coefficients in
 // scan order, every later scan position 0; stops reading at the last of them.
-void ScanFwdSparse(const int16_t* src, int16_t* dst, int32_t count, const uint8_t* table) {
+StatusCode ScanFwdSparse(const int16_t* src, int16_t* dst, int32_t count, const uint8_t* table) {
     ClearBlock(dst);
     int32_t stored = 0;
     for (int i = 0; i < 64; ++i) {
@@ -201,6 +203,7 @@ void ScanFwdSparse(const int16_t* src, int16_t* dst, int32_t count, const uint8_
             if (++stored == count) break;
         }
     }
+    return StatusOk;
 }
 
 }  // namespace
@@ -212,17 +215,18 @@ int32_t CountZeros8x8_16s(const int16_t* block) {
     return simd::HorizontalSum32(_mm_madd_epi16(acc, _mm_set1_epi16(1)));
 }
 
-void ScanFwdBlock_16s(const int16_t* src, int16_t* dst, int32_t scan) { kScanFwdKernels[ScanIndex(scan)](src, dst); }
+StatusCode ScanFwdBlock_16s(const int16_t* src, int16_t* dst, int32_t scan) {
+    return kScanFwdKernels[ScanIndex(scan)](src, dst);
+}
 
-void ScanInvBlock_16s(const int16_t* src, int16_t* dst, int32_t last, int32_t scan) {
-    if (last >= kScanInvVectorFrom) {
-        kScanInvKernels[ScanIndex(scan)][(last + 1) / 8 - kScanInvFirstWhole](src, dst, last);
-        return;
-    }
+StatusCode ScanInvBlock_16s(const int16_t* src, int16_t* dst, int32_t last, int32_t scan) {
+    if (last >= kScanInvVectorFrom)
+        return kScanInvKernels[ScanIndex(scan)][(last + 1) / 8 - kScanInvFirstWhole](src, dst, last);
     const uint8_t* table = ScanTableFor(scan);
     ClearBlock(dst);
     dst[0] = src[0];
     for (int32_t i = 1; i <= last; ++i) dst[table[i]] = src[i];
+    return StatusOk;
 }
 
 }  // namespace zvopix
@@ -232,18 +236,14 @@ using namespace zvopix;
 ZVOPIX_EXPORT StatusCode zvoiScanFwd_16s_C1(const int16_t* src, int16_t* dst, int32_t count, int32_t scan) {
     if (!src || !dst) return StatusNullPointer;
     if (count < 1 || count > 64) return StatusOutOfRange;
-    if (count >= 20)
-        ScanFwdBlock_16s(src, dst, scan);
-    else
-        ScanFwdSparse(src, dst, count, ScanTableFor(scan));
-    return StatusOk;
+    if (count >= 20) return ScanFwdBlock_16s(src, dst, scan);
+    return ScanFwdSparse(src, dst, count, ScanTableFor(scan));
 }
 
 ZVOPIX_EXPORT StatusCode zvoiScanInv_16s_C1(const int16_t* src, int16_t* dst, int32_t last, int32_t scan) {
     if (!src || !dst) return StatusNullPointer;
     if (last < 0 || last > 63) return StatusOutOfRange;
-    ScanInvBlock_16s(src, dst, last, scan);
-    return StatusOk;
+    return ScanInvBlock_16s(src, dst, last, scan);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiCountZeros8x8_16s_C1(const int16_t* src, int32_t* zeros) {

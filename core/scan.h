@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "zvopix/status.h"
+
 namespace zvopix {
 
 // Zigzag scan of MPEG-1, MPEG-2 (alternate_scan 0), H.261, H.263 and MPEG-4 part 2.
@@ -46,11 +48,11 @@ int32_t CountZeros8x8_16s(const int16_t* block);
 
 // Forward scan of a whole block: dst[i] = src[table[i]] for all 64 positions
 // (scan selector as for ScanTableFor); src and dst do not overlap.
-void ScanFwdBlock_16s(const int16_t* src, int16_t* dst, int32_t scan);
+StatusCode ScanFwdBlock_16s(const int16_t* src, int16_t* dst, int32_t scan);
 
 // Inverse scan up to a last scan position (0..63): dst[table[i]] = src[i] for
 // i = 0..last, every other raster position 0; src is read up to position last
 // only; src and dst do not overlap.
-void ScanInvBlock_16s(const int16_t* src, int16_t* dst, int32_t last, int32_t scan);
+StatusCode ScanInvBlock_16s(const int16_t* src, int16_t* dst, int32_t last, int32_t scan);
 
 }  // namespace zvopix

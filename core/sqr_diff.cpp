@@ -19,16 +19,17 @@ ZVOPIX_INLINE __m128i AddSquaredDiffs(__m128i acc, __m128i a, __m128i b) {
 }  // namespace
 
 template <int kCode>
-void SqrDiffBlock16x16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+StatusCode SqrDiffBlock16x16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                        int32_t* pSqrDiff) {
     HalfSampleRows16<kCode> pred(pRef, refStep);
     __m128i acc = _mm_setzero_si128();
     for (int32_t y = 0; y < 16; ++y) acc = AddSquaredDiffs(acc, simd::Load16(Row(pSrc, srcStep, y)), pred.Next());
     *pSqrDiff = simd::HorizontalSum32(acc);
+    return StatusOk;
 }
 
 template <int kCode1, int kCode2>
-void SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1, int32_t ref1Step,
+StatusCode SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1, int32_t ref1Step,
                         int32_t, const uint8_t* pRef2, int32_t ref2Step, int32_t, int32_t* pSqrDiff) {
     HalfSampleRows16<kCode1> pred1(pRef1, ref1Step);
     HalfSampleRows16<kCode2> pred2(pRef2, ref2Step);
@@ -39,9 +40,10 @@ void SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRe
         acc = AddSquaredDiffs(acc, simd::Load16(Row(pSrc, srcStep, y)), p);
     }
     *pSqrDiff = simd::HorizontalSum32(acc);
+    return StatusOk;
 }
 
-void SubSadBlock8x8_8u16s(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step,
+StatusCode SubSadBlock8x8_8u16s(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step,
                           int16_t* pDst, int32_t dstStep, int32_t* pSAD) {
     __m128i sad = _mm_setzero_si128();
     for (int32_t y = 0; y < 8; ++y) {
@@ -51,10 +53,11 @@ void SubSadBlock8x8_8u16s(const uint8_t* pSrc1, int32_t src1Step, const uint8_t*
         sad = _mm_add_epi32(sad, _mm_sad_epu8(a, b));  // the upper eight lanes are zero in both
     }
     *pSAD = _mm_cvtsi128_si32(sad);
+    return StatusOk;
 }
 
-using SqrDiffKernel = void(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t*);
-using SqrDiffBKernel = void(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
+using SqrDiffKernel = StatusCode(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t*);
+using SqrDiffBKernel = StatusCode(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
                             int32_t, int32_t*);
 
 template SqrDiffKernel SqrDiffBlock16x16<HalfSampleFull>;
@@ -98,22 +101,19 @@ ZVOPIX_EXPORT StatusCode zvoiSqrDiff16x16_8u32s(const uint8_t* pSrc, int32_t src
                                                 int32_t refStep, int32_t halfCode, int32_t* pSqrDiff) {
     if (!pSrc || !pRef || !pSqrDiff) return StatusNullPointer;
     if (!IsHalfSamplePosition(halfCode)) return StatusBadArgument;
-    kSqrDiffKernels[halfCode >> 2](pSrc, srcStep, pRef, refStep, pSqrDiff);
-    return StatusOk;
+    return kSqrDiffKernels[halfCode >> 2](pSrc, srcStep, pRef, refStep, pSqrDiff);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiSqrDiff16x16B_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1,
                                                  int32_t ref1Step, int32_t code1, const uint8_t* pRef2,
                                                  int32_t ref2Step, int32_t code2, int32_t* pSqrDiff) {
     if (!pSrc || !pRef1 || !pRef2 || !pSqrDiff) return StatusNullPointer;
-    kSqrDiffBKernels[(code1 & 12) + ((code2 & 12) >> 2)](pSrc, srcStep, pRef1, ref1Step, code1, pRef2, ref2Step,
-                                                        code2, pSqrDiff);
-    return StatusOk;
+    return kSqrDiffBKernels[(code1 & 12) + ((code2 & 12) >> 2)](pSrc, srcStep, pRef1, ref1Step, code1, pRef2,
+                                                               ref2Step, code2, pSqrDiff);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiSubSAD8x8_8u16s_C1R(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2,
                                                  int32_t src2Step, int16_t* pDst, int32_t dstStep, int32_t* pSAD) {
     if (!pSrc1 || !pSrc2 || !pDst || !pSAD) return StatusNullPointer;
-    SubSadBlock8x8_8u16s(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, pSAD);
-    return StatusOk;
+    return SubSadBlock8x8_8u16s(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, pSAD);
 }

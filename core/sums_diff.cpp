@@ -121,29 +121,32 @@ ZVOPIX_INLINE void SumsDiff16u(const uint16_t* pSrc, int32_t srcStep, const uint
 }  // namespace
 
 template <int kSize>
-void SumsDiffBlocks4x4_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred, int32_t predStep,
-                             int16_t* pSums) {
+StatusCode SumsDiffBlocks4x4_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred, int32_t predStep,
+                                   int16_t* pSums) {
     SumsDiff8u<kSize, false>(pSrc, srcStep, pPred, predStep, pSums, nullptr);
+    return StatusOk;
 }
 
 template <int kSize>
-void SumsDiffBlocks4x4WithDiff_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred,
-                                     int32_t predStep, int16_t* pSums, int16_t* pDiff) {
+StatusCode SumsDiffBlocks4x4WithDiff_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred,
+                                           int32_t predStep, int16_t* pSums, int16_t* pDiff) {
     SumsDiff8u<kSize, true>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
+    return StatusOk;
 }
 
 template <int kSize>
-void SumsDiffBlocks4x4_16u32s(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pPred, int32_t predStep,
-                              int32_t* pSums, int16_t* pDiff) {
+StatusCode SumsDiffBlocks4x4_16u32s(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pPred,
+                                    int32_t predStep, int32_t* pSums, int16_t* pDiff) {
     if (pDiff)
         SumsDiff16u<kSize, true>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
     else
         SumsDiff16u<kSize, false>(pSrc, srcStep, pPred, predStep, pSums, nullptr);
+    return StatusOk;
 }
 
-using SumsDiffKernel_8u16s = void(const uint8_t*, int32_t, const uint8_t*, int32_t, int16_t*);
-using SumsDiffWithDiffKernel_8u16s = void(const uint8_t*, int32_t, const uint8_t*, int32_t, int16_t*, int16_t*);
-using SumsDiffKernel_16u32s = void(const uint16_t*, int32_t, const uint16_t*, int32_t, int32_t*, int16_t*);
+using SumsDiffKernel_8u16s = StatusCode(const uint8_t*, int32_t, const uint8_t*, int32_t, int16_t*);
+using SumsDiffWithDiffKernel_8u16s = StatusCode(const uint8_t*, int32_t, const uint8_t*, int32_t, int16_t*, int16_t*);
+using SumsDiffKernel_16u32s = StatusCode(const uint16_t*, int32_t, const uint16_t*, int32_t, int32_t*, int16_t*);
 
 template SumsDiffKernel_8u16s SumsDiffBlocks4x4_8u16s<16>;
 template SumsDiffKernel_8u16s SumsDiffBlocks4x4_8u16s<8>;
@@ -160,19 +163,15 @@ template <int kSize>
 ZVOPIX_INLINE StatusCode SumsDiff_16u32s(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pPred,
                                          int32_t predStep, int32_t* pSums, int16_t* pDiff) {
     if (!pSrc || !pPred || !pSums) return StatusNullPointer;
-    SumsDiffBlocks4x4_16u32s<kSize>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
-    return StatusOk;
+    return SumsDiffBlocks4x4_16u32s<kSize>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
 }
 
 template <int kSize>
 ZVOPIX_INLINE StatusCode SumsDiff_8u16s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pPred,
                                         int32_t predStep, int16_t* pSums, int16_t* pDiff) {
     if (!pSrc || !pPred || !pSums) return StatusNullPointer;
-    if (pDiff)
-        SumsDiffBlocks4x4WithDiff_8u16s<kSize>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
-    else
-        SumsDiffBlocks4x4_8u16s<kSize>(pSrc, srcStep, pPred, predStep, pSums);
-    return StatusOk;
+    if (pDiff) return SumsDiffBlocks4x4WithDiff_8u16s<kSize>(pSrc, srcStep, pPred, predStep, pSums, pDiff);
+    return SumsDiffBlocks4x4_8u16s<kSize>(pSrc, srcStep, pPred, predStep, pSums);
 }
 
 }  // namespace

@@ -113,6 +113,28 @@ ZVOPIX_INLINE void GiveBackBits(WordReader& r, int32_t u) {
     r.bit = b & 31;
 }
 
+// Reads an Exp-Golomb code of order k (0..31): z zero bits, a 1, then z + k
+// more bits; the value is the z + k + 1 bits from the 1 on, less 2^k. A prefix
+// of more than 31 - k zeros (a value that 32 bits cannot hold) returns false
+// with the reader past the 32 - k zeros it counted.
+ZVOPIX_INLINE bool ReadExpGolomb(WordReader& r, int32_t k, uint32_t& value) {
+    const uint32_t window = PeekBits(r, 32);
+    const int32_t zeros = window ? __builtin_clz(window) : 32;
+    const int32_t length = 2 * zeros + k + 1;
+    if (length <= 32) {  // the whole code is in the window
+        value = (window >> (32 - length)) - (1u << k);
+        SkipBits(r, length);
+        return true;
+    }
+    if (zeros > 31 - k) {
+        SkipBits(r, 32 - k);
+        return false;
+    }
+    SkipBits(r, zeros);
+    value = ReadBits(r, zeros + k + 1) - (1u << k);
+    return true;
+}
+
 // ---- writing ----
 
 // The write position as the exports receive it.

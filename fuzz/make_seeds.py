@@ -89,6 +89,14 @@ def main():
         rest = bytes(rng.randrange(256) for _ in range(8 + 33 + 128 + 64))
         write("mpeg2_block_writer", f"block{i}", head + rest)
 
+    # MPEG-4 coefficients: mode (decoder, DC coded apart), offset, scan, then
+    # sparse bits (long codes and escapes) or a few valid blocks.
+    for mode in range(8):
+        sparse = bytes(rng.randrange(256) & rng.randrange(256) & rng.randrange(256) for _ in range(48))
+        write("mpeg4_decode_coeffs", f"sparse-mode{mode}", bytes([mode | 8, mode, mode % 4]) + sparse)
+    write("mpeg4_decode_coeffs", "inter-last-code", bytes([0, 0, 0]) + bytes([0b01111000]))
+    write("mpeg4_decode_coeffs", "inter-third-escape", bytes([0, 0, 0]) + bytes([0x07, 0x80, 0x7F, 0xFC, 0]))
+
 
 if __name__ == "__main__":
     main()

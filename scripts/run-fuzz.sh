@@ -9,7 +9,12 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-3}
-targets=(vlc_table_build vlc_decode rl_encode_table mpeg2_block_writer cavlc_decode)
+# Every fuzz/<name>_fuzz.cpp is a target.
+targets=()
+for source in fuzz/*_fuzz.cpp; do
+    name=${source#fuzz/}
+    targets+=("${name%_fuzz.cpp}")
+done
 build=build/fuzz
 log=build/test-logs
 mkdir -p "$log"

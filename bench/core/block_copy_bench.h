@@ -20,11 +20,11 @@ struct BlockOperands {
     std::vector<uint8_t> planeA = RandomBytes(kPitch * 40, 1);
     std::vector<uint8_t> planeB = RandomBytes(kPitch * 40, 2);
     alignas(16) uint8_t dst[kPitch * 16] = {};
-    alignas(16) int16_t residual[64] = {};
+    alignas(16) int16_t residual[256] = {};  // up to 16x16 values
 
     BlockOperands() {
-        const std::vector<int16_t> e = RandomValues<int16_t>(64, -300, 300, 3);
-        for (size_t i = 0; i < 64; ++i) residual[i] = e[i];
+        const std::vector<int16_t> e = RandomValues<int16_t>(256, -300, 300, 3);
+        for (size_t i = 0; i < 256; ++i) residual[i] = e[i];
     }
     const uint8_t* a() const { return planeA.data() + 3 * kPitch + 3; }
     const uint8_t* b() const { return planeB.data() + 5 * kPitch + 7; }

@@ -8,17 +8,6 @@
 namespace zvopix {
 namespace {
 
-// codeNum of the code at the position, or false for 32 or more leading zeros.
-ZVOPIX_INLINE bool DecodeCodeNum(WordReader& pos, uint32_t& codeNum) {
-    const uint32_t next = PeekBits(pos, 32);
-    if (next == 0) return false;
-    const int32_t zeros = __builtin_clz(next);
-    SkipBits(pos, zeros + 1);
-    const uint32_t info = zeros > 0 ? ReadBits(pos, zeros) : 0;
-    codeNum = ((1u << zeros) - 1) + info;
-    return true;
-}
-
 ZVOPIX_INLINE int64_t SignedValue(uint32_t k) {
     return (k & 1) ? static_cast<int64_t>((static_cast<uint64_t>(k) + 1) >> 1) : -static_cast<int64_t>(k >> 1);
 }
@@ -27,7 +16,7 @@ template <class Dst>
 StatusCode DecodeExpGolomb(const uint32_t** ppWord, int32_t* pBitIndex, Dst* pDst, bool isSigned) {
     WordReader pos{*ppWord, *pBitIndex};
     uint32_t codeNum;
-    if (!DecodeCodeNum(pos, codeNum)) return StatusBadCode;
+    if (!ReadExpGolomb(pos, 0, codeNum)) return StatusBadCode;  // 32 or more leading zeros
     // Values beyond the destination keep their low bits, two's complement.
     *pDst = static_cast<Dst>(isSigned ? SignedValue(codeNum) : static_cast<int64_t>(codeNum));
     *ppWord = pos.word;

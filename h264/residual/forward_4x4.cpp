@@ -135,22 +135,24 @@ void TransformQuantBody_16s(const int16_t* src, int16_t* dst, int32_t qp, int32_
 
 }  // namespace
 
-void TransformQuant4x4_H264_16s32s(const int16_t* pSrc, int32_t* pDst, int32_t QP, int32_t* pNumLevels,
-                                   int32_t intra, const int16_t* pScanMatrix, int32_t* pLastCoeff,
-                                   const int16_t* pScaleLevels) {
+StatusCode TransformQuant4x4_H264_16s32s(const int16_t* pSrc, int32_t* pDst, int32_t QP, int32_t* pNumLevels,
+                                         int32_t intra, const int16_t* pScanMatrix, int32_t* pLastCoeff,
+                                         const int16_t* pScaleLevels) {
     if (fwd::AllAligned16(pSrc, pDst, pScanMatrix) && (!pScaleLevels || fwd::Aligned16(pScaleLevels)))
         TransformQuantBody_16s32s<true>(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
     else
         TransformQuantBody_16s32s<false>(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
+    return StatusOk;
 }
 
-void TransformQuant4x4_H264_16s(const int16_t* pSrc, int16_t* pDst, int32_t QP, int32_t* pNumLevels,
-                                int32_t intra, const int16_t* pScanMatrix, int32_t* pLastCoeff,
-                                const int16_t* pScaleLevels) {
+StatusCode TransformQuant4x4_H264_16s(const int16_t* pSrc, int16_t* pDst, int32_t QP, int32_t* pNumLevels,
+                                      int32_t intra, const int16_t* pScanMatrix, int32_t* pLastCoeff,
+                                      const int16_t* pScaleLevels) {
     if (fwd::AllAligned16(pDst, pScanMatrix) && (!pScaleLevels || fwd::Aligned16(pScaleLevels)))
         TransformQuantBody_16s<true>(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
     else
         TransformQuantBody_16s<false>(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
+    return StatusOk;
 }
 
 StatusCode TransformQuantResidual4x4_H264_16s(int16_t* pSrcDst, int32_t f, const int32_t* factors, int32_t s,
@@ -191,8 +193,7 @@ ZVOPIX_EXPORT StatusCode zvoiTransformQuantFwd4x4_H264_16s32s_C1(const int16_t* 
                                                                 const int16_t* pScaleLevels) {
     if (!pSrc || !pDst || !pNumLevels || !pScanMatrix || !pLastCoeff) return StatusNullPointer;
     if (QP < 0 || QP > 87) return StatusOutOfRange;
-    zvopix::TransformQuant4x4_H264_16s32s(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
-    return StatusOk;
+    return zvopix::TransformQuant4x4_H264_16s32s(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t QP,
@@ -201,8 +202,7 @@ ZVOPIX_EXPORT StatusCode zvoiTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSr
                                                              const int16_t* pScaleLevels) {
     if (!pSrc || !pDst || !pNumLevels || !pScanMatrix || !pLastCoeff) return StatusNullPointer;
     if (QP < 0 || QP > 51) return StatusOutOfRange;
-    zvopix::TransformQuant4x4_H264_16s(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
-    return StatusOk;
+    return zvopix::TransformQuant4x4_H264_16s(pSrc, pDst, QP, pNumLevels, intra, pScanMatrix, pLastCoeff, pScaleLevels);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformQuantResidual_H264_16s_C1I(int16_t* pSrcDst, int32_t QP, int8_t* pNumLevels,

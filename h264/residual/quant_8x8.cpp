@@ -152,32 +152,36 @@ constexpr int32_t kMaxQpPer32 = 14;
 
 }  // namespace
 
-void QuantLuma8x8_H264_16s(const int16_t* pSrc, int16_t* pDst, int32_t qpPer, int32_t intra,
-                           const int16_t* pScanMatrix, const int16_t* pScaleLevels, int32_t* pNumLevels,
-                           int32_t* pLastCoeff) {
+StatusCode QuantLuma8x8_H264_16s(const int16_t* pSrc, int16_t* pDst, int32_t qpPer, int32_t intra,
+                                 const int16_t* pScanMatrix, const int16_t* pScaleLevels, int32_t* pNumLevels,
+                                 int32_t* pLastCoeff) {
     if (fwd::AllAligned16(pSrc, pDst, pScanMatrix, pScaleLevels))
         QuantBody_16s<true>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
     else
         QuantBody_16s<false>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
+    return StatusOk;
 }
 
-void QuantLuma8x8_H264_32s(const int32_t* pSrc, int32_t* pDst, int32_t qpPer, int32_t intra,
-                           const int16_t* pScanMatrix, const int16_t* pScaleLevels, int32_t* pNumLevels,
-                           int32_t* pLastCoeff) {
+StatusCode QuantLuma8x8_H264_32s(const int32_t* pSrc, int32_t* pDst, int32_t qpPer, int32_t intra,
+                                 const int16_t* pScanMatrix, const int16_t* pScaleLevels, int32_t* pNumLevels,
+                                 int32_t* pLastCoeff) {
     if (fwd::AllAligned16(pSrc, pDst, pScanMatrix, pScaleLevels))
         QuantBody_32s<true>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
     else
         QuantBody_32s<false>(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
+    return StatusOk;
 }
 
-void DequantLuma8x8_H264_16s(int16_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels) {
+StatusCode DequantLuma8x8_H264_16s(int16_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels) {
     if (fwd::AllAligned16(pSrcDst, pScaleLevels)) DequantBody_16s<true>(pSrcDst, qpPer, pScaleLevels);
     else DequantBody_16s<false>(pSrcDst, qpPer, pScaleLevels);
+    return StatusOk;
 }
 
-void DequantLuma8x8_H264_32s(int32_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels) {
+StatusCode DequantLuma8x8_H264_32s(int32_t* pSrcDst, int32_t qpPer, const int16_t* pScaleLevels) {
     if (fwd::AllAligned16(pSrcDst, pScaleLevels)) DequantBody_32s<true>(pSrcDst, qpPer, pScaleLevels);
     else DequantBody_32s<false>(pSrcDst, qpPer, pScaleLevels);
+    return StatusOk;
 }
 
 }  // namespace zvopix
@@ -188,8 +192,7 @@ ZVOPIX_EXPORT StatusCode zvoiQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16
                                                      int32_t* pLastCoeff) {
     if (!pSrc || !pDst || !pScanMatrix || !pScaleLevels || !pNumLevels || !pLastCoeff) return StatusNullPointer;
     if (qpPer < 0 || qpPer > zvopix::kMaxQpPer16) return StatusBadQuantiser;
-    zvopix::QuantLuma8x8_H264_16s(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
-    return StatusOk;
+    return zvopix::QuantLuma8x8_H264_16s(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantLuma8x8_H264_32s_C1(const int32_t* pSrc, int32_t* pDst, int32_t qpPer,
@@ -198,22 +201,19 @@ ZVOPIX_EXPORT StatusCode zvoiQuantLuma8x8_H264_32s_C1(const int32_t* pSrc, int32
                                                      int32_t* pLastCoeff) {
     if (!pSrc || !pDst || !pScanMatrix || !pScaleLevels || !pNumLevels || !pLastCoeff) return StatusNullPointer;
     if (qpPer < 0 || qpPer > zvopix::kMaxQpPer32) return StatusBadQuantiser;
-    zvopix::QuantLuma8x8_H264_32s(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
-    return StatusOk;
+    return zvopix::QuantLuma8x8_H264_32s(pSrc, pDst, qpPer, intra, pScanMatrix, pScaleLevels, pNumLevels, pLastCoeff);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantLuma8x8Inv_H264_16s_C1I(int16_t* pSrcDst, int32_t qpPer,
                                                          const int16_t* pScaleLevels) {
     if (!pSrcDst || !pScaleLevels) return StatusNullPointer;
     if (qpPer < 0 || qpPer > zvopix::kMaxQpPer16) return StatusBadQuantiser;
-    zvopix::DequantLuma8x8_H264_16s(pSrcDst, qpPer, pScaleLevels);
-    return StatusOk;
+    return zvopix::DequantLuma8x8_H264_16s(pSrcDst, qpPer, pScaleLevels);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantInvLuma8x8_H264_32s_C1I(int32_t* pSrcDst, int32_t qpPer,
                                                          const int16_t* pScaleLevels) {
     if (!pSrcDst || !pScaleLevels) return StatusNullPointer;
     if (qpPer < 0 || qpPer > zvopix::kMaxQpPer32) return StatusBadQuantiser;
-    zvopix::DequantLuma8x8_H264_32s(pSrcDst, qpPer, pScaleLevels);
-    return StatusOk;
+    return zvopix::DequantLuma8x8_H264_32s(pSrcDst, qpPer, pScaleLevels);
 }

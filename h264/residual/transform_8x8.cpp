@@ -73,14 +73,15 @@ ZVOPIX_INLINE void TwoPasses16(__m128i* v) {
 }
 
 template <bool kSrcAligned, bool kDstAligned>
-void FwdTransform8x8Body_16s(const int16_t* src, int16_t* dst) {
+StatusCode FwdTransform8x8Body_16s(const int16_t* src, int16_t* dst) {
     __m128i v[8];
     for (int i = 0; i < 8; ++i) v[i] = LoadBlock<kSrcAligned>(src + 8 * i);
     TwoPasses16<&FwdButterfly8<fwd::SatLanes16>>(v);
     for (int i = 0; i < 8; ++i) StoreBlock<kDstAligned>(dst + 8 * i, v[i]);
+    return StatusOk;
 }
 
-constexpr void (*kFwdTransform8x8Paths_16s[4])(const int16_t*, int16_t*) = {
+constexpr StatusCode (*kFwdTransform8x8Paths_16s[4])(const int16_t*, int16_t*) = {
     &FwdTransform8x8Body_16s<false, false>, &FwdTransform8x8Body_16s<true, false>,
     &FwdTransform8x8Body_16s<false, true>, &FwdTransform8x8Body_16s<true, true>};
 
@@ -162,7 +163,7 @@ void FwdTransform8x8Body_16s32s(const int16_t* src, int32_t* dst, int32_t* scrat
 ZVOPIX_INLINE __m128i RoundResidual6(__m128i r) { return _mm_mulhrs_epi16(r, _mm_set1_epi16(512)); }
 
 template <bool kAligned>
-void InvTransformAddBody_16s8u(const uint8_t* pred, int32_t predStep, const int16_t* src, uint8_t* dst,
+StatusCode InvTransformAddBody_16s8u(const uint8_t* pred, int32_t predStep, const int16_t* src, uint8_t* dst,
                                int32_t dstStep) {
     __m128i v[8];
     for (int i = 0; i < 8; ++i) v[i] = LoadBlock<kAligned>(src + 8 * i);
@@ -177,6 +178,7 @@ void InvTransformAddBody_16s8u(const uint8_t* pred, int32_t predStep, const int1
             simd::Store8(Row(dst, dstStep, 4 * half + y), _mm_packus_epi16(sum, sum));
         }
     }
+    return StatusOk;
 }
 
 // Coefficients within -511..511 keep every sum of the inverse butterfly within
@@ -247,19 +249,19 @@ void FwdTransform8x8_H264_16s32s(const int16_t* pSrc, int32_t* pDst, int32_t* sc
     else FwdTransform8x8Body_16s32s<false>(pSrc, pDst, scratch);
 }
 
-void FwdTransform8x8_H264_16s(const int16_t* pSrc, int16_t* pDst) {
-    kFwdTransform8x8Paths_16s[fwd::Aligned16(pSrc) + 2 * fwd::Aligned16(pDst)](pSrc, pDst);
+StatusCode FwdTransform8x8_H264_16s(const int16_t* pSrc, int16_t* pDst) {
+    return kFwdTransform8x8Paths_16s[fwd::Aligned16(pSrc) + 2 * fwd::Aligned16(pDst)](pSrc, pDst);
 }
 
-void FwdTransform8x8InPlace_H264_16s(int16_t* pSrcDst) {
-    if (fwd::Aligned16(pSrcDst)) FwdTransform8x8Body_16s<true, true>(pSrcDst, pSrcDst);
-    else FwdTransform8x8Body_16s<false, false>(pSrcDst, pSrcDst);
+StatusCode FwdTransform8x8InPlace_H264_16s(int16_t* pSrcDst) {
+    if (fwd::Aligned16(pSrcDst)) return FwdTransform8x8Body_16s<true, true>(pSrcDst, pSrcDst);
+    return FwdTransform8x8Body_16s<false, false>(pSrcDst, pSrcDst);
 }
 
-void InvTransformAdd8x8_H264_16s8u(const uint8_t* pPred, int32_t predStep, const int16_t* pSrc, uint8_t* pDst,
-                                   int32_t dstStep) {
-    if (fwd::Aligned16(pSrc)) InvTransformAddBody_16s8u<true>(pPred, predStep, pSrc, pDst, dstStep);
-    else InvTransformAddBody_16s8u<false>(pPred, predStep, pSrc, pDst, dstStep);
+StatusCode InvTransformAdd8x8_H264_16s8u(const uint8_t* pPred, int32_t predStep, const int16_t* pSrc, uint8_t* pDst,
+                                         int32_t dstStep) {
+    if (fwd::Aligned16(pSrc)) return InvTransformAddBody_16s8u<true>(pPred, predStep, pSrc, pDst, dstStep);
+    return InvTransformAddBody_16s8u<false>(pPred, predStep, pSrc, pDst, dstStep);
 }
 
 void InvTransformAdd8x8_H264_32s16u(const uint16_t* pPred, int32_t predStep, int32_t* pSrcDst, uint16_t* pDst,
@@ -280,22 +282,19 @@ ZVOPIX_EXPORT StatusCode zvoiTransformFwdLuma8x8_H264_16s32s_C1(const int16_t* p
 
 ZVOPIX_EXPORT StatusCode zvoiTransformFwdLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst) {
     if (!pSrc || !pDst) return StatusNullPointer;
-    zvopix::FwdTransform8x8_H264_16s(pSrc, pDst);
-    return StatusOk;
+    return zvopix::FwdTransform8x8_H264_16s(pSrc, pDst);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformLuma8x8Fwd_H264_16s_C1I(int16_t* pSrcDst) {
     if (!pSrcDst) return StatusNullPointer;
-    zvopix::FwdTransform8x8InPlace_H264_16s(pSrcDst);
-    return StatusOk;
+    return zvopix::FwdTransform8x8InPlace_H264_16s(pSrcDst);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R(const uint8_t* pPred, int32_t predStep,
                                                                       const int16_t* pSrc, uint8_t* pDst,
                                                                       int32_t dstStep) {
     if (!pPred || !pSrc || !pDst) return StatusNullPointer;
-    zvopix::InvTransformAdd8x8_H264_16s8u(pPred, predStep, pSrc, pDst, dstStep);
-    return StatusOk;
+    return zvopix::InvTransformAdd8x8_H264_16s8u(pPred, predStep, pSrc, pDst, dstStep);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const uint16_t* pPred, int32_t predStep,

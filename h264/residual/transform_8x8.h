@@ -11,13 +11,13 @@ namespace zvopix {
 // holds the block between the two passes.
 void FwdTransform8x8_H264_16s32s(const int16_t* pSrc, int32_t* pDst, int32_t* scratch);
 // Forward transform with every sum saturated to 16 bits; pDst may equal pSrc.
-void FwdTransform8x8_H264_16s(const int16_t* pSrc, int16_t* pDst);
-void FwdTransform8x8InPlace_H264_16s(int16_t* pSrcDst);
+StatusCode FwdTransform8x8_H264_16s(const int16_t* pSrc, int16_t* pDst);
+StatusCode FwdTransform8x8InPlace_H264_16s(int16_t* pSrcDst);
 
 // Inverse transform in saturating 16-bit arithmetic, residual (r + 32) >> 6 added
 // to an 8-bit prediction and clipped to 0..255.
-void InvTransformAdd8x8_H264_16s8u(const uint8_t* pPred, int32_t predStep, const int16_t* pSrc, uint8_t* pDst,
-                                   int32_t dstStep);
+StatusCode InvTransformAdd8x8_H264_16s8u(const uint8_t* pPred, int32_t predStep, const int16_t* pSrc, uint8_t* pDst,
+                                         int32_t dstStep);
 
 // What the high-bit-depth export hands to its kernel: room for the block between
 // the passes, then the rounding constant and the upper clip bound in four lanes.

@@ -20,13 +20,13 @@ inline Plane<uint8_t> LayoutPlane(const Layout& l, int width, int height) {
     return Plane<uint8_t>(width, height, LayoutPitch<uint8_t>(l, width), l.edge, l.misalign);
 }
 
-// An 8x8 block of 16-bit values held in a 16 x 8 byte plane: its pitch counts
-// bytes and may be odd, so the values are written bytewise.
-inline Plane<uint8_t> LayoutResidual(const Layout& l) { return LayoutPlane(l, 16, 8); }
+// A w x h block of 16-bit values (8x8 unless given) held in a 2w x h byte
+// plane: its pitch counts bytes and may be odd, so the values are written bytewise.
+inline Plane<uint8_t> LayoutResidual(const Layout& l, int w = 8, int h = 8) { return LayoutPlane(l, 2 * w, h); }
 
 inline void FillResidual(Plane<uint8_t>& p, Rng& rng, int lo, int hi) {
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width() / 2; ++x) {
             const int16_t v = static_cast<int16_t>(rng.Range(lo, hi));
             memcpy(&p.at(2 * x, y), &v, 2);
         }

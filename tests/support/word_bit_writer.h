@@ -1,5 +1,6 @@
-// Writes bits most significant first into native 32-bit words, the layout the
-// word-bitstream decoders read.
+// Writes bits most significant first, handed out in the two layouts of the
+// library's readers: native 32-bit words (the word-bitstream decoders) or
+// bytes (the byte-cursor decoders of MPEG-4 part 2, H.263 and H.261).
 #pragma once
 
 #include <stddef.h>
@@ -20,6 +21,10 @@ public:
         if (bit) words_.back() |= 1u << (31 - used_ % 32);
         ++used_;
     }
+    // A string of '0' and '1'.
+    void PutString(const char* bits) {
+        for (; *bits; ++bits) PutBit(*bits == '1');
+    }
     size_t bits() const { return used_; }
     // The words written, padded with `padWords` zero words (decoders may load
     // the word after the one holding the last bit).
@@ -27,6 +32,15 @@ public:
         std::vector<uint32_t> w = words_;
         w.insert(w.end(), static_cast<size_t>(padWords), 0u);
         return w;
+    }
+
+    // The bits as bytes, the first bit the most significant of byte 0, the
+    // last byte zero-padded, followed by `padBytes` zero bytes.
+    std::vector<uint8_t> Bytes(size_t padBytes = 4) const {
+        std::vector<uint8_t> b((used_ + 7) / 8 + padBytes, 0);
+        for (size_t i = 0; i < (used_ + 7) / 8; ++i)
+            b[i] = static_cast<uint8_t>(words_[i / 4] >> (24 - 8 * (i % 4)));
+        return b;
     }
 
 private:

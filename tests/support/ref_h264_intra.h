@@ -1,0 +1,45 @@
+// Reference models of H.264 intra prediction and the 8-bit 4x4 reconstruction:
+// plain loops straight from the standard's formulas and the arithmetic the
+// functions define, for the tests and the benchmarks. Nothing is checked.
+#pragma once
+
+#include <stdint.h>
+
+namespace zvopix::ref {
+
+// Intra 4x4 prediction of the block at p (pitch in bytes) by mode 0..8 with
+// availability flags (0x01 above, 0x02 left, 0x20 above-left, 0x40
+// above-right), substitute sub for a missing sample; returns true when a
+// sample the mode needs was missing.
+bool PredictIntra4x4_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags);
+bool PredictIntra4x4_16u(uint16_t* p, int32_t pitch, int mode, uint32_t flags, int sub);
+// Intra16x16 mode 0..3 (vertical, horizontal, DC, plane); the caller has
+// checked the mode's neighbours.
+void PredictIntra16x16_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags);
+// Chroma mode 0..3 (DC, horizontal, vertical, plane) of an 8 x height block
+// (height 8 or 16), clip bound maxValue, DC substitute sub.
+void PredictChroma_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags, int height);
+
+// The 4x4 inverse core transform with every sum saturated to 16 bits and 32
+// added to the even column sums, then >> 6; d and r in raster order.
+void InverseTransform4x4Sat(const int16_t* d, int16_t* r);
+
+// The residual kernels, argument orders as the library's.
+void DequantScaleTransformAdd4x4(const uint8_t* pred, int16_t* coeffs, const int16_t* table, const int16_t* dc,
+                                 uint8_t* dst, int32_t predPitch, int32_t dstPitch, int round, int shiftR, int shiftL,
+                                 int full);
+void BypassAdd4x4(const uint8_t* pred, const int16_t* coeffs, const int16_t* dc, uint8_t* dst, int32_t predPitch,
+                  int32_t dstPitch, int full);
+void DequantFlatTransformAdd4x4(const uint8_t* pred, int32_t predPitch, uint8_t* dst, int32_t dstPitch,
+                                const int16_t* coeffs, int qp);
+
+// Scaled-rule parameters of a QP: 4x4 (shift base 4) or 8x8 and DC (base 6).
+void ScaledShifts(int qp, int base, int& round, int& shiftR, int& shiftL);
+int FlatDequant4x4(int qp, int pos);
+
+// The luma inter 4x4 reconstructions, block by block.
+void ReconstructLumaInter4x4MB(int16_t** cursor, uint8_t* dst, int32_t pitch, uint32_t cbp, int qp,
+                               const int16_t* table, uint8_t bypass);
+void ReconstructLumaInterMB(int16_t** cursor, uint8_t* dst, int32_t pitch, uint32_t cbp, int qp);
+
+}  // namespace zvopix::ref
