@@ -37,21 +37,22 @@ ZVOPIX_INLINE void AverageRows(const uint8_t* src, int32_t srcPitch, uint8_t* sr
 // The 16-wide kernels read and write the destination aligned when its rows
 // allow, and the full-sample one also reads the source aligned when its rows do.
 template <int W, int H, Axes A, int R>
-void InterpAverageBlock(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
+StatusCode InterpAverageBlock(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
     using namespace interpavg;
     if constexpr (W == 16) {
         if (blockcopy::RowsAligned16(srcDst, srcDstPitch)) {
             if constexpr (A == Axes::Full) {
                 if (blockcopy::RowsAligned16(src, srcPitch)) {
                     AverageRows<W, H, A, R, true, true>(src, srcPitch, srcDst, srcDstPitch);
-                    return;
+                    return StatusOk;
                 }
             }
             AverageRows<W, H, A, R, false, true>(src, srcPitch, srcDst, srcDstPitch);
-            return;
+            return StatusOk;
         }
     }
     AverageRows<W, H, A, R, false, false>(src, srcPitch, srcDst, srcDstPitch);
+    return StatusOk;
 }
 
 // Slot (rounding & 1) + (axes & 3) * 2. The full-sample slots of the 16x16 and

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -59,13 +58,16 @@ TEST(MisalignedStack, EveryMapNameHasACase) {
     ASSERT_TRUE(map.good()) << ZVOPIX_MAP_FILE;
     std::set<std::string> covered;
     for (const StackCase& c : StackCases()) EXPECT_TRUE(covered.insert(c.name).second) << "two cases for " << c.name;
-    const std::regex name(R"(^\s*((zvoi|zvopix)[A-Za-z0-9_]+);)");
     int names = 0;
     for (std::string line; std::getline(map, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, name)) continue;
+        // A name line: indentation, the name, a semicolon.
+        const size_t first = line.find_first_not_of(" \t");
+        const size_t semicolon = line.find(';');
+        if (first == std::string::npos || semicolon == std::string::npos) continue;
+        const std::string name = line.substr(first, semicolon - first);
+        if (name.rfind("zvoi", 0) != 0 && name.rfind("zvopix", 0) != 0) continue;
         ++names;
-        EXPECT_TRUE(covered.count(m[1].str())) << "no stack case for " << m[1].str();
+        EXPECT_TRUE(covered.count(name)) << "no stack case for " << name;
     }
     EXPECT_GT(names, 0);
 }
