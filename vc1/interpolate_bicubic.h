@@ -173,17 +173,14 @@ StatusCode InterpBicubic_VC1(const InterpBlockRecord_VC1* record) {
 
 // The full-sample kernels: the core block copies.
 inline StatusCode CopyFull8x8_VC1_8u(const InterpBlockRecord_VC1* r) {
-    CopyBlock8x8_8u(r->src, r->srcPitch, r->dst, r->dstPitch);
-    return StatusOk;
+    return CopyBlock8x8_8u(r->src, r->srcPitch, r->dst, r->dstPitch);
 }
 inline StatusCode CopyFull16x8_VC1_8u(const InterpBlockRecord_VC1* r) {
     CopyBlock8x8_8u(r->src, r->srcPitch, r->dst, r->dstPitch);
-    CopyBlock8x8_8u(r->src + 8, r->srcPitch, r->dst + 8, r->dstPitch);
-    return StatusOk;
+    return CopyBlock8x8_8u(r->src + 8, r->srcPitch, r->dst + 8, r->dstPitch);
 }
 inline StatusCode CopyFull16x16_VC1_8u(const InterpBlockRecord_VC1* r) {
-    CopyBlock16x16_8u(r->src, r->srcPitch, r->dst, r->dstPitch);
-    return StatusOk;
+    return CopyBlock16x16_8u(r->src, r->srcPitch, r->dst, r->dstPitch);
 }
 
 // Slot 4 * class + (dx == 0) + 2 * (dy == 0), class (width >> 4) + (height >> 4).

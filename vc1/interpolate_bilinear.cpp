@@ -12,9 +12,8 @@ using namespace zvopix;
 ZVOPIX_INLINE StatusCode Predict(const InterpBlockRecord_VC1* r, const BilinearKernel_VC1* quarter,
                                  const CopyBlockKernel* half) {
     const int32_t dx = r->dx & 3, dy = r->dy & 3, rc = r->roundControl & 1;
-    if ((dx | dy) & 1) quarter[4 * dx + dy](r->src, r->srcPitch, r->dst, r->dstPitch, rc);
-    else half[2 * dx + dy + rc](r->src, r->srcPitch, r->dst, r->dstPitch);
-    return StatusOk;
+    if ((dx | dy) & 1) return quarter[4 * dx + dy](r->src, r->srcPitch, r->dst, r->dstPitch, rc);
+    return half[2 * dx + dy + rc](r->src, r->srcPitch, r->dst, r->dstPitch);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 namespace zvopix {
 
 // (src, srcPitch, dst, dstPitch, rc): pitches in bytes; rc 0 is rounding
-// control 0, any other value rounding control 1.
-using BilinearKernel_VC1 = void (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t rc);
+// control 0, any other value rounding control 1; returns StatusOk.
+using BilinearKernel_VC1 = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t rc);
 
 inline constexpr auto CopyBlock4x4_8u = &CopyBlockHalf<4, 4, Axes::Full, 0>;
 inline constexpr auto CopyBlock4x4H0_8u = &CopyBlockHalf<4, 4, Axes::Horizontal, 0>;
@@ -86,7 +86,7 @@ ZVOPIX_INLINE void StoreSums(uint8_t* dst, const __m128i* v, __m128i round, __m1
 // odd. Each source row is combined horizontally once and serves both output
 // rows that use it; the vertical-only members weigh interleaved row pairs.
 template <int W, int H, int DX, int DY>
-void InterpolateBilinear_VC1(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t rc) {
+StatusCode InterpolateBilinear_VC1(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t rc) {
     using namespace vc1;
     using Rows = BilinearRows<W, DX, DY>;
     constexpr int kShift = Rows::kH.shift + Rows::kV.shift;
@@ -124,6 +124,7 @@ void InterpolateBilinear_VC1(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
             StoreSums<W>(Row(dst, dstPitch, y), v, round, shift);
         }
     }
+    return StatusOk;
 }
 
 namespace vc1 {
