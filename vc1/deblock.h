@@ -99,9 +99,9 @@ ZVOPIX_INLINE void DeblockVerGroup(uint8_t* p, int32_t pitch, __m128i quant, int
     __m128i v[8] = {simd::WidenLo8(c0), simd::WidenHi8(c0), simd::WidenLo8(c1), simd::WidenHi8(c1),
                     simd::WidenLo8(c2), simd::WidenHi8(c2), simd::WidenLo8(c3), simd::WidenHi8(c3)};
     if (!FilterGroup(v, quant, SegmentLanes(bits))) return;
-    const __m128i pairs = _mm_unpacklo_epi8(_mm_packus_epi16(v[3], v[3]), _mm_packus_epi16(v[4], v[4]));
-    for (int i = 0; i < 8; ++i) {
-        const uint16_t two = static_cast<uint16_t>(_mm_extract_epi16(pairs, i));
+    __m128i pairs = _mm_unpacklo_epi8(_mm_packus_epi16(v[3], v[3]), _mm_packus_epi16(v[4], v[4]));
+    for (int i = 0; i < 8; ++i, pairs = _mm_srli_si128(pairs, 2)) {
+        const uint16_t two = static_cast<uint16_t>(_mm_cvtsi128_si32(pairs));
         memcpy(Row(p, pitch, i) - 1, &two, 2);
     }
 }

@@ -65,10 +65,10 @@ ZVOPIX_INLINE void GatherColumns(const int16_t* src, int32_t pitch, __m128i& c0,
 
 template <int S>
 ZVOPIX_INLINE void ScatterColumns(int16_t* src, int32_t pitch, __m128i c0, __m128i c1) {
-    const __m128i lo = _mm_unpacklo_epi16(c0, c1), hi = _mm_unpackhi_epi16(c0, c1);
-    for (int i = 0; i < 4; ++i) {
-        simd::Store4(Row(src, pitch, S * i), _mm_srli_si128(lo, 4 * i));
-        simd::Store4(Row(src, pitch, S * (i + 4)), _mm_srli_si128(hi, 4 * i));
+    __m128i lo = _mm_unpacklo_epi16(c0, c1), hi = _mm_unpackhi_epi16(c0, c1);
+    for (int i = 0; i < 4; ++i, lo = _mm_srli_si128(lo, 4), hi = _mm_srli_si128(hi, 4)) {
+        simd::Store4(Row(src, pitch, S * i), lo);
+        simd::Store4(Row(src, pitch, S * (i + 4)), hi);
     }
 }
 
@@ -87,10 +87,10 @@ ZVOPIX_INLINE void SmoothVerPass8(int16_t* src1, int32_t src1Pitch, int16_t* src
     ScatterColumns<S2>(src2, src2Pitch, x2, x3);
     const __m128i a = _mm_packus_epi16(x0, x2), b = _mm_packus_epi16(x1, x3);
     const __m128i c = _mm_unpacklo_epi8(a, b), d = _mm_unpackhi_epi8(a, b);
-    const __m128i rows03 = _mm_unpacklo_epi16(c, d), rows47 = _mm_unpackhi_epi16(c, d);
-    for (int i = 0; i < 4; ++i) {
-        simd::Store4(Row(dst, dstPitch, SD * i) - 2, _mm_srli_si128(rows03, 4 * i));
-        simd::Store4(Row(dst, dstPitch, SD * (i + 4)) - 2, _mm_srli_si128(rows47, 4 * i));
+    __m128i rows03 = _mm_unpacklo_epi16(c, d), rows47 = _mm_unpackhi_epi16(c, d);
+    for (int i = 0; i < 4; ++i, rows03 = _mm_srli_si128(rows03, 4), rows47 = _mm_srli_si128(rows47, 4)) {
+        simd::Store4(Row(dst, dstPitch, SD * i) - 2, rows03);
+        simd::Store4(Row(dst, dstPitch, SD * (i + 4)) - 2, rows47);
     }
 }
 
