@@ -26,9 +26,9 @@
 namespace zvopix {
 
 // (height, args): the calling export's own arguments, read in place; pitches in
-// the record count bytes. The height is 4, 8 or 16.
-using MCRowKernel = void (*)(int32_t height, const MCArgBlock* args);
-using MCRowBKernel = void (*)(int32_t height, const MCBiArgBlock* args);
+// the record count bytes. The height is 4, 8 or 16; the kernels return StatusOk.
+using MCRowKernel = StatusCode (*)(int32_t height, const MCArgBlock* args);
+using MCRowBKernel = StatusCode (*)(int32_t height, const MCBiArgBlock* args);
 
 namespace mcrow {
 
@@ -117,10 +117,11 @@ ZVOPIX_INLINE void PredictAddBlock(int32_t height, const uint8_t* refF, int32_t 
 // One reference at position index I (0 full, 1 vertical, 2 horizontal, 3 both)
 // with rounding R, rows W bytes wide with the horizontal neighbour S bytes on.
 template <int W, int S, int I, int R>
-void MCRow(int32_t height, const MCArgBlock* args) {
+StatusCode MCRow(int32_t height, const MCArgBlock* args) {
     mcrow::PredictAddBlock<W, S, I, mcrow::kNoReference, R>(height, args->ref, args->refPitch, nullptr, 0,
                                                             args->residual, args->residualPitch, args->dst,
                                                             args->dstPitch);
+    return StatusOk;
 }
 
 // Slot 2 * i + (rounding & 1); both full-sample slots hold the one kernel that
@@ -141,9 +142,10 @@ ZVOPIX_INLINE int32_t MCRowSlot(int32_t position, int32_t rounding) {
 // Forward prediction at position index IF, backward at IB, both with rounding
 // R, averaged rounding up.
 template <int W, int S, int IF, int IB, int R>
-void MCRowB(int32_t height, const MCBiArgBlock* args) {
+StatusCode MCRowB(int32_t height, const MCBiArgBlock* args) {
     mcrow::PredictAddBlock<W, S, IF, IB, R>(height, args->refF, args->pitchF, args->refB, args->pitchB,
                                             args->residual, args->residualPitch, args->dst, args->dstPitch);
+    return StatusOk;
 }
 
 // Slot 2 * iF + 8 * iB + (rounding & 1); both full-full slots hold the one

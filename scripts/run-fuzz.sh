@@ -25,6 +25,8 @@ ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null
 # clang refuses a constexpr function that can never be constant, which g++ accepts.
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 flags+=" -Wno-invalid-constexpr"
+# The MPEG-4 code lookup tables are built at compile time, past clang's default step limit.
+flags+=" -fconstexpr-steps=100000000"
 if ! { cmake -S . -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
