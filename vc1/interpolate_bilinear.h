@@ -26,13 +26,13 @@ namespace zvopix {
 // control 0, any other value rounding control 1; returns StatusOk.
 using BilinearKernel_VC1 = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t rc);
 
-inline constexpr auto CopyBlock4x4_8u = &CopyBlockHalf<4, 4, Axes::Full, 0>;
-inline constexpr auto CopyBlock4x4H0_8u = &CopyBlockHalf<4, 4, Axes::Horizontal, 0>;
-inline constexpr auto CopyBlock4x4H1_8u = &CopyBlockHalf<4, 4, Axes::Horizontal, 1>;
-inline constexpr auto CopyBlock4x4V0_8u = &CopyBlockHalf<4, 4, Axes::Vertical, 0>;
-inline constexpr auto CopyBlock4x4V1_8u = &CopyBlockHalf<4, 4, Axes::Vertical, 1>;
-inline constexpr auto CopyBlock4x4HV0_8u = &CopyBlockHalf<4, 4, Axes::Both, 0>;
-inline constexpr auto CopyBlock4x4HV1_8u = &CopyBlockHalf<4, 4, Axes::Both, 1>;
+inline constexpr auto CopyBlock4x4_8u = &CopyBlockHalf<4, 4, HalfSample::Full, 0>;
+inline constexpr auto CopyBlock4x4H0_8u = &CopyBlockHalf<4, 4, HalfSample::Horizontal, 0>;
+inline constexpr auto CopyBlock4x4H1_8u = &CopyBlockHalf<4, 4, HalfSample::Horizontal, 1>;
+inline constexpr auto CopyBlock4x4V0_8u = &CopyBlockHalf<4, 4, HalfSample::Vertical, 0>;
+inline constexpr auto CopyBlock4x4V1_8u = &CopyBlockHalf<4, 4, HalfSample::Vertical, 1>;
+inline constexpr auto CopyBlock4x4HV0_8u = &CopyBlockHalf<4, 4, HalfSample::Both, 0>;
+inline constexpr auto CopyBlock4x4HV1_8u = &CopyBlockHalf<4, 4, HalfSample::Both, 1>;
 
 namespace vc1 {
 
