@@ -44,19 +44,21 @@ ZVOPIX_INLINE bool IsHalfSampleCode(int32_t code) { return (code & ~12) == 0; }
 
 namespace halfsample {
 
-// One row of W bytes (8 or 16) in the low bytes of a register.
+// One row of W bytes (4, 8 or 16) in the low bytes of a register.
 template <int W, bool kAligned = false>
 ZVOPIX_INLINE __m128i LoadRow(const uint8_t* p) {
-    static_assert(W == 8 || W == 16);
-    if constexpr (W == 8) return simd::Load8(p);
+    static_assert(W == 4 || W == 8 || W == 16);
+    if constexpr (W == 4) return simd::Load4(p);
+    else if constexpr (W == 8) return simd::Load8(p);
     else if constexpr (kAligned) return simd::Load16Aligned(p);
     else return simd::Load16(p);
 }
 
 template <int W, bool kAligned = false>
 ZVOPIX_INLINE void StoreRow(uint8_t* p, __m128i v) {
-    static_assert(W == 8 || W == 16);
-    if constexpr (W == 8) simd::Store8(p, v);
+    static_assert(W == 4 || W == 8 || W == 16);
+    if constexpr (W == 4) simd::Store4(p, v);
+    else if constexpr (W == 8) simd::Store8(p, v);
     else if constexpr (kAligned) simd::Store16Aligned(p, v);
     else simd::Store16(p, v);
 }
