@@ -18,19 +18,6 @@
 namespace zvopix::test {
 namespace {
 
-// The groups of the macroblock's surroundings that can be made inaccessible.
-uint32_t MissingGroups(Geometry g, uint32_t missing) {
-    uint32_t groups = 0;
-    if (g == Geometry::LeftEdge) {
-        if (missing & MissingLeft) groups |= AreaLeft;
-        if (missing & MissingAboveLeft) groups |= AreaCorner;
-        if ((missing & MissingAbove) && (missing & MissingAboveRight)) groups |= AreaAbove;
-    } else if (missing & MissingAboveRight) {
-        groups |= AreaAboveRight;
-    }
-    return groups;
-}
-
 std::vector<int16_t> Coeffs(Rng& rng, size_t n, int range) {
     std::vector<int16_t> c(n);
     for (int16_t& v : c) v = static_cast<int16_t>(rng.Range(0, 2) ? 0 : rng.Range(-range, range));
@@ -91,7 +78,7 @@ TEST(LumaIntra4x4MB, EveryFormAgainstModel) {
                 int16_t* mc = cm.data();
                 const int want = ref::ReconstructLumaIntra4x4(&mc, model.block(), model.stride, modes, blocks, cbp, qp,
                                                               missing, scaled ? table.data() : nullptr, bypass);
-                area.Protect(MissingGroups(g, missing));
+                area.Protect(MacroblockMissingGroups(g, missing));
                 const StatusCode s = Call4x4(f, &kc, area.block(), area.pitch(), modes, cbp, qp, missing, table.data(), bypass);
                 EXPECT_EQ(s, want);
                 EXPECT_EQ(area.Samples(), model.Samples(16, half ? 8 : 16));
