@@ -74,7 +74,7 @@ const bool kRegistered = [] {
     RegisterOverhead(
         "DiffBlock8x8HV_8u16s",
         [](benchmark::State& s) {
-            ReportCycles(s, (*GetDiffKernels(8, 8))[12], Ops().ref(), kPitch, Ops().cur(), kPitch, Ops().work, 16,
+            ReportCycles(s, GetDiffKernels8x8[12], Ops().ref(), kPitch, Ops().cur(), kPitch, Ops().work, 16,
                          static_cast<int16_t*>(nullptr), 16, 0);
         },
         [](benchmark::State& s) {

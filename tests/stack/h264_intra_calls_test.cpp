@@ -133,6 +133,10 @@ namespace {
 struct HighRecords {
     HighReconParams r[2];
     const HighReconParams* p[2] = {&r[0], &r[1]};
+    HighRecords() = default;
+    // A copy points at its own records, not at the ones it was copied from.
+    HighRecords(const HighRecords& o) : r{o.r[0], o.r[1]} {}
+    HighRecords& operator=(const HighRecords&) = delete;
 };
 
 HighRecords High(StackPool& pool, bool wide, uint32_t cbp, int32_t qp) {
