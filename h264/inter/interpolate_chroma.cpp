@@ -8,22 +8,21 @@
 namespace zvopix {
 namespace {
 
-// Mask checks of the fractions and sizes, then the sizes a kernel serves:
-// width 2 with height 2, 4 or 8, width 4 with any positive (even) height,
-// width 8 with a positive multiple of 4.
-ZVOPIX_INLINE StatusCode CheckChroma8(const void* src, const void* dst, int32_t dx, int32_t dy, int32_t width,
-                                      int32_t height) {
+// The pointer, fraction and mask checks; the sizes a kernel serves come after
+// them (in the plain form, in the kernel it jumps to).
+ZVOPIX_INLINE StatusCode CheckChromaMasks8(const void* src, const void* dst, int32_t dx, int32_t dy, int32_t width,
+                                           int32_t height) {
     if (!src || !dst) return StatusNullPointer;
     if ((static_cast<uint32_t>(dx) | static_cast<uint32_t>(dy)) > 7) return StatusBadArgument;
-    if ((height & 1) != 0 || (width & ~14) != 0) return StatusBadSize;
-    return ChromaSizeServed_8u(width, height) ? StatusOk : StatusBadSize;
+    if (((height & 1) | (width & ~14)) != 0) return StatusBadSize;
+    return StatusOk;
 }
 
 template <EdgeRowsSide kSide>
 StatusCode InterpolateChromaEdge(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t dx,
                                  int32_t dy, int32_t count, int32_t width, int32_t height) {
-    if (const StatusCode s = CheckChroma8(src, dst, dx, dy, width, height); s != StatusOk) return s;
-    if (height > 16) return StatusBadSize;
+    if (const StatusCode s = CheckChromaMasks8(src, dst, dx, dy, width, height); s != StatusOk) return s;
+    if (!ChromaSizeServed_8u(width, height) || height > 16) return StatusBadSize;
     // 17 rows of 16 bytes: the area of an 8 x 16 block with both fractions.
     alignas(16) uint8_t area[17 * 16];
     const EdgeRowsArea<uint8_t> a = {src, srcStep, area, 16, dx != 0 ? width + 1 : width,
@@ -38,7 +37,7 @@ StatusCode InterpolateChromaEdge(const uint8_t* src, int32_t srcStep, uint8_t* d
 ZVOPIX_EXPORT StatusCode zvoiInterpolateChroma_H264_8u_C1R(const uint8_t* src, int32_t srcStep, uint8_t* dst,
                                                            int32_t dstStep, int32_t dx, int32_t dy, int32_t width,
                                                            int32_t height) {
-    if (const StatusCode s = CheckChroma8(src, dst, dx, dy, width, height); s != StatusOk) return s;
+    if (const StatusCode s = CheckChromaMasks8(src, dst, dx, dy, width, height); s != StatusOk) return s;
     return InterpChromaPlainKernels_8u[static_cast<size_t>(InterpChromaSlot(width, dx, dy))](
         src, srcStep, dst, dstStep, dx, dy, width, height);
 }

@@ -67,11 +67,14 @@ ZVOPIX_INLINE __m128i RoundBy64() {
     return _mm_shuffle_epi32(_mm_cvtsi32_si128(k), 0);
 }
 
-// The weight pair (lo, hi) in every word.
-ZVOPIX_INLINE __m128i WeightPair(int32_t lo, int32_t hi) {
-    const int32_t pair = lo | (hi << 8);
-    return _mm_shuffle_epi32(_mm_cvtsi32_si128(pair | (pair << 16)), 0);
+// The byte pair p (low byte first) in every word.
+ZVOPIX_INLINE __m128i Broadcast16(uint32_t p) {
+    return _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(p * 0x10001u)), 0);
 }
+
+// The pair (8 - d, d) as one word, 8 + 255 d: times a factor of at most 8 it
+// is the pair of both products, which never carry into each other.
+ZVOPIX_INLINE uint32_t FractionPair(int32_t d) { return 8u + 255u * static_cast<uint32_t>(d); }
 
 // Sums of two byte pairs times the weights (lo, hi), rounded: for the
 // one-dimensional cases the weights are 8 (8 - d), 8 d, so every case divides
@@ -99,7 +102,7 @@ ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* ds
             dst = Row(dst, dstStep, 2);
         }
     } else if constexpr (kH && !kV) {
-        const __m128i w = WeightPair(8 * (8 - dx), 8 * dx), round = RoundBy64();
+        const __m128i w = Broadcast16(8 * FractionPair(dx)), round = RoundBy64();
         for (; height > 0; height -= 2) {
             const __m128i p0 = Pairs<W>(src), p1 = Pairs<W>(Row(src, srcStep, 1));
             __m128i v;
@@ -115,7 +118,7 @@ ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* ds
             dst = Row(dst, dstStep, 2);
         }
     } else if constexpr (!kH && kV) {
-        const __m128i w = WeightPair(8 * (8 - dy), 8 * dy), round = RoundBy64();
+        const __m128i w = Broadcast16(8 * FractionPair(dy)), round = RoundBy64();
         __m128i r0 = LoadRow<W>(src);
         for (; height > 0; height -= 2) {
             const __m128i r1 = LoadRow<W>(Row(src, srcStep, 1)), r2 = LoadRow<W>(Row(src, srcStep, 2));
@@ -135,8 +138,8 @@ ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* ds
         }
     } else {
         // (A, B) pairs of row y take the upper weights, (C, D) of row y + 1 the lower.
-        const __m128i ab = WeightPair((8 - dx) * (8 - dy), dx * (8 - dy));
-        const __m128i cd = WeightPair((8 - dx) * dy, dx * dy);
+        const uint32_t px = FractionPair(dx);
+        const __m128i ab = Broadcast16(px * static_cast<uint32_t>(8 - dy)), cd = Broadcast16(px * static_cast<uint32_t>(dy));
         const __m128i round = RoundBy64();
         __m128i p0 = Pairs<W>(src);
         for (; height > 0; height -= 2) {
@@ -170,15 +173,34 @@ void InterpChromaKernel_8u(const InterpKernelArgs* a) {
                                      a->dstStep, kH ? a->dx : 0, kV ? a->dy : 0, a->height);
 }
 
+// The sizes the 8-bit kernels of width W serve exactly: width 2 with height 2,
+// 4 or 8, width 4 with any positive even height, width 8 with a positive
+// multiple of 4 (heights are even by the entries' mask checks).
+template <int W>
+ZVOPIX_INLINE bool ChromaSizeServedAt_8u(int32_t width, int32_t height) {
+    if (width != W) return false;
+    if constexpr (W == 2) return static_cast<uint32_t>(height) <= 8 && ((0x114u >> (height & 31)) & 1) != 0;
+    else if constexpr (W == 4) return height > 0;
+    else return height > 0 && (height & 3) == 0;
+}
+ZVOPIX_INLINE bool ChromaSizeServed_8u(int32_t width, int32_t height) {
+    return ChromaSizeServedAt_8u<2>(width, height) || ChromaSizeServedAt_8u<4>(width, height) ||
+           ChromaSizeServedAt_8u<8>(width, height);
+}
+
 // (src, srcStep, dst, dstStep, dx, dy, width, height), pitches in bytes: the
 // plain export's own operands, so that it jumps to the kernel without handing
 // them over again. Returns StatusOk.
 using InterpChromaPlainKernel = StatusCode (*)(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep,
                                                int32_t dx, int32_t dy, int32_t width, int32_t height);
 
+// The kernels of the plain form make the last of its checks: a width that is
+// not the kernel's own (the slot groups 0 and 2, 4 and 6, 8 to 14) or a height
+// it does not serve gives StatusBadSize before anything is written.
 template <int W, bool kH, bool kV>
 StatusCode InterpChromaPlainKernel_8u(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t dx,
-                                      int32_t dy, int32_t, int32_t height) {
+                                      int32_t dy, int32_t width, int32_t height) {
+    if (!ChromaSizeServedAt_8u<W>(width, height)) return StatusBadSize;
     chroma8::PredictBlock<W, kH, kV>(src, srcStep, dst, dstStep, dx, dy, height);
     return StatusOk;
 }
@@ -188,14 +210,6 @@ StatusCode InterpChromaPlainKernel_8u(const uint8_t* src, int32_t srcStep, uint8
 // 2 vertical, 3 both fractions.
 inline constexpr int32_t InterpChromaSlot(int32_t width, int32_t dx, int32_t dy) {
     return (width & 12) | (dy != 0 ? 2 : 0) | (dx != 0 ? 1 : 0);
-}
-
-// The sizes the 8-bit kernels serve exactly (height even, width one of 0..14
-// even, as the entries' mask checks leave them).
-ZVOPIX_INLINE bool ChromaSizeServed_8u(int32_t width, int32_t height) {
-    if (width == 2) return static_cast<uint32_t>(height) <= 8 && ((0x114u >> height) & 1) != 0;
-    if (width == 4) return height > 0;
-    return width == 8 && height > 0 && (height & 3) == 0;
 }
 
 namespace chroma8 {
