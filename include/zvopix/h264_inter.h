@@ -11,6 +11,118 @@
 extern "C" {
 #endif
 
+/* ---- weighting and plane expansion ---- */
+
+/* Operands of the high-bit-depth bidirectional functions; steps count samples. */
+typedef struct BiPredRecord_16u {
+    const uint16_t* src1;
+    int32_t src1Step;
+    const uint16_t* src2;
+    int32_t src2Step;
+    uint16_t* dst;
+    int32_t dstStep;
+    int32_t width;
+    int32_t height;
+    int32_t bitDepth;
+} BiPredRecord_16u;
+
+/* dst = (src1 + src2 + 1) >> 1 over a width x height block (2..16 each), one pitch for all three. */
+ZVOPIX_API StatusCode zvoiInterpolateBlock_H264_8u_P2P1R(const uint8_t* src1, const uint8_t* src2, uint8_t* dst,
+                                                         int32_t width, int32_t height, int32_t pitch);
+/* dst = (src1 + src2 + 1) >> 1 over a width x height block (2..16 each), a pitch for each block. */
+ZVOPIX_API StatusCode zvoiInterpolateBlock_H264_8u_P3P1R(const uint8_t* src1, const uint8_t* src2, uint8_t* dst,
+                                                         int32_t width, int32_t height, int32_t src1Pitch,
+                                                         int32_t src2Pitch, int32_t dstPitch);
+/* Explicit bidirectional weighting: clip(((a w1 + b w2 + 2^L) >> (L + 1)) + ((o1 + o2 + 1) >> 1)). */
+ZVOPIX_API StatusCode zvoiBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* src1, const uint8_t* src2, uint8_t* dst,
+                                                         int32_t srcPitch, int32_t dstPitch, int32_t log2Denom,
+                                                         int32_t weight1, int32_t offset1, int32_t weight2,
+                                                         int32_t offset2, int32_t width, int32_t height);
+/* Explicit bidirectional weighting with a pitch for each block. */
+ZVOPIX_API StatusCode zvoiBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* src1, const uint8_t* src2, uint8_t* dst,
+                                                         int32_t src1Pitch, int32_t src2Pitch, int32_t dstPitch,
+                                                         int32_t log2Denom, int32_t weight1, int32_t offset1,
+                                                         int32_t weight2, int32_t offset2, int32_t width,
+                                                         int32_t height);
+/* Implicit bidirectional weighting: clip((a w1 + b w2 + 32) >> 6). */
+ZVOPIX_API StatusCode zvoiBiDirWeightBlockImplicit_H264_8u_P2P1R(const uint8_t* src1, const uint8_t* src2,
+                                                                 uint8_t* dst, int32_t srcPitch, int32_t dstPitch,
+                                                                 int32_t weight1, int32_t weight2, int32_t width,
+                                                                 int32_t height);
+/* Implicit bidirectional weighting of any positive size, a pitch for each block; empty sizes write nothing. */
+ZVOPIX_API StatusCode zvoiBiDirWeightBlockImplicit_H264_8u_P3P1R(const uint8_t* src1, const uint8_t* src2,
+                                                                 uint8_t* dst, int32_t src1Pitch, int32_t src2Pitch,
+                                                                 int32_t dstPitch, int32_t weight1, int32_t weight2,
+                                                                 int32_t width, int32_t height);
+/* Default bidirectional prediction of 16-bit samples: (a + b + 1) >> 1, sizes 2..16. */
+ZVOPIX_API StatusCode zvoiBidir_H264_16u_P2P1R(const BiPredRecord_16u* rec);
+/* Explicit bidirectional weighting of 16-bit samples, clipped to the record's bit depth. */
+ZVOPIX_API StatusCode zvoiBidirWeight_H264_16u_P2P1R(const BiPredRecord_16u* rec, int32_t log2Denom,
+                                                     int32_t weight1, int32_t offset1, int32_t weight2,
+                                                     int32_t offset2);
+/* Implicit bidirectional weighting of 16-bit samples, clipped to the record's bit depth. */
+ZVOPIX_API StatusCode zvoiBidirWeightImplicit_H264_16u_P2P1R(const BiPredRecord_16u* rec, int32_t weight1,
+                                                             int32_t weight2);
+/* Unidirectional weighting in place: clip(((s w + 2^(L-1)) >> L) + o), no rounding term for L = 0. */
+ZVOPIX_API StatusCode zvoiUniDirWeightBlock_H264_8u_C1R(uint8_t* srcDst, int32_t pitch, int32_t log2Denom,
+                                                        int32_t weight, int32_t offset, int32_t width,
+                                                        int32_t height);
+/* The same unidirectional weighting in place. */
+ZVOPIX_API StatusCode zvoiUniDirWeightBlock_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch, int32_t log2Denom,
+                                                         int32_t weight, int32_t offset, int32_t width,
+                                                         int32_t height);
+/* Unidirectional weighting of 16-bit samples in place (pitch in samples), clipped to the bit depth. */
+ZVOPIX_API StatusCode zvoiUnidirWeight_H264_16u_IP2P1R(uint16_t* srcDst, int32_t pitch, int32_t log2Denom,
+                                                       int32_t weight, int32_t offset, int32_t width, int32_t height,
+                                                       int32_t bitDepth);
+/* Block 2 = clip(((a w1 + b w2 + 2^(shift-1)) >> shift) + offset), no rounding term for shift 0. */
+ZVOPIX_API StatusCode zvoiWeightedAverage_H264_8u_C1IR(const uint8_t* src1, uint8_t* srcDst, int32_t pitch,
+                                                       int32_t weight1, int32_t weight2, int32_t shift,
+                                                       int32_t offset, int32_t width, int32_t height);
+/* Pads a plane in place with `margin` replicated edge samples and rows; mode 0 frame, 1 even rows, 2 odd rows.
+   The pitch is not checked: one below width + 2 margin overwrites frame samples. */
+ZVOPIX_API StatusCode zvoiExpandPlane_H264_8u_C1R(uint8_t* plane, int32_t width, int32_t height, int32_t pitch,
+                                                  int32_t margin, int32_t mode);
+
+/* ---- end of weighting and plane expansion ---- */
+
+/* ---- deblocking ---- */
+
+/* The four vertical luma edges of an 8-bit macroblock filtered in place (alpha, beta: 2 bytes; tc0, bS: 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLuma_VerEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                    const uint8_t* alpha, const uint8_t* beta,
+                                                                    const uint8_t* tc0, const uint8_t* bs);
+/* The four horizontal luma edges of an 8-bit macroblock filtered in place. */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLuma_HorEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                    const uint8_t* alpha, const uint8_t* beta,
+                                                                    const uint8_t* tc0, const uint8_t* bs);
+/* Eight rows of a frame/field vertical luma edge (srcDst at q0 of row 0; tc0 and bS byte k for rows 2k, 2k + 1). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                          int32_t alpha, int32_t beta,
+                                                                          const uint8_t* tc0, const uint8_t* bs);
+/* The two vertical edges of an 8-bit 4:2:0 chroma block (tc0: 8 bytes; bS: the macroblock's 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                      const uint8_t* alpha, const uint8_t* beta,
+                                                                      const uint8_t* tc0, const uint8_t* bs);
+/* The two horizontal edges of an 8-bit 4:2:0 chroma block. */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_HorEdge_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                      const uint8_t* alpha, const uint8_t* beta,
+                                                                      const uint8_t* tc0, const uint8_t* bs);
+/* Four rows of a frame/field vertical 4:2:0 chroma edge (srcDst at q0 of row 0; tc0 and bS byte j for row j). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* srcDst, int32_t pitch,
+                                                                            int32_t alpha, int32_t beta,
+                                                                            const uint8_t* tc0, const uint8_t* bs);
+/* The two vertical edges of an 8-bit 4:2:2 chroma block (8 x 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdge_H264_8u_C1IR(const EdgeFilterRecord_8u* rec);
+/* The four horizontal edges of an 8-bit 4:2:2 chroma block (8 x 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422HorEdge_H264_8u_C1IR(const EdgeFilterRecord_8u* rec);
+/* Not provided: returns StatusNotImplemented and reads nothing (one entry point with the 16-bit name). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdgeMBAFF_H264_8u_C1IR(const void* rec);
+/* Not provided: returns StatusNotImplemented and reads nothing (one entry point with the 8-bit name). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdgeMBAFF_H264_16u_C1IR(const void* rec);
+
+/* ---- end of deblocking ---- */
+
 /* ---- interpolation ---- */
 
 /* Quarter-sample luma prediction of an 8-bit block (width 4, 8 or 16, height a
