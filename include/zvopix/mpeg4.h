@@ -49,6 +49,41 @@ ZVOPIX_API StatusCode zvoiQuantInvInter_H263_16s_C1I(int16_t* srcDst, int32_t la
 ZVOPIX_API StatusCode zvoiQuantInvIntra_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
                                                      int32_t advancedIntra, int32_t modifiedQuant);
 
+/* MPEG-4 quantiser records: the caller provides GetSize bytes; Init builds the
+ * record at the buffer's first 16-byte boundary for a bit depth of 4..12 and
+ * an optional matrix of 64 entries 1..255 in raster order (null: uniform
+ * quantisation); every quantiser finds the record at the same place. */
+
+/* Reports the bytes of a forward quantiser record (412); one entry point with zvoiQuantIntraGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantInterGetSize_MPEG4(int32_t* size);
+/* Reports the bytes of a forward quantiser record (412); one entry point with zvoiQuantInterGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantIntraGetSize_MPEG4(int32_t* size);
+/* Reports the bytes of an inverse quantiser record (156); one entry point with zvoiQuantInvIntraGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantInvInterGetSize_MPEG4(int32_t* size);
+/* Reports the bytes of an inverse quantiser record (156); one entry point with zvoiQuantInvInterGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantInvIntraGetSize_MPEG4(int32_t* size);
+/* Builds the forward inter quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantInterInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+/* Builds the forward intra quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantIntraInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+/* Builds the inverse inter quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantInvInterInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+/* Builds the inverse intra quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantInvIntraInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+
+/* Quantises an MPEG-4 inter block in place by the record's form; levelCount receives the non-zero levels. */
+ZVOPIX_API StatusCode zvoiQuantInter_MPEG4_16s_C1I(int16_t* srcDst, const uint8_t* buffer, int32_t qp,
+                                                   int32_t* levelCount);
+/* Quantises an MPEG-4 intra block in place, the DC by the DC scaler of blockType (0 luma, else chroma). */
+ZVOPIX_API StatusCode zvoiQuantIntra_MPEG4_16s_C1I(int16_t* srcDst, const uint8_t* buffer, int32_t qp,
+                                                   int32_t* levelCount, int32_t blockType);
+/* Inverse-quantises an MPEG-4 inter block in place, the rows up to the one holding lastIndex, with mismatch control under a matrix. */
+ZVOPIX_API StatusCode zvoiQuantInvInter_MPEG4_16s_C1I(int16_t* srcDst, int32_t lastIndex, const uint8_t* buffer,
+                                                      int32_t qp);
+/* Inverse-quantises an MPEG-4 intra block in place, the DC by the DC scaler of blockType (0 luma, else chroma). */
+ZVOPIX_API StatusCode zvoiQuantInvIntra_MPEG4_16s_C1I(int16_t* srcDst, int32_t lastIndex, const uint8_t* buffer,
+                                                      int32_t qp, int32_t blockType);
+
 #ifdef __cplusplus
 }
 #endif
