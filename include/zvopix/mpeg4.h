@@ -36,6 +36,40 @@ ZVOPIX_API StatusCode zvoiDecodeCoeffsIntraRVLCBack_MPEG4_1u16s(const uint8_t** 
                                                                 int16_t* coeffs, int32_t* lastIndex,
                                                                 int32_t dcCodedApart);
 
+/* Decodes one H.263 inter block (TCOEF codes, the extended escape level under modified quantisation) into coeffs. */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsInter_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t modQuant, int32_t scan);
+/* Decodes one H.263 intra block: the Annex I codes from position 0, or the TCOEF codes from 1 keeping coeffs[0]. */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsIntra_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t advIntra, int32_t modQuant,
+                                                       int32_t scan);
+/* Decodes one H.261 inter block up to its end-of-block code into coeffs (scan -1: transmission order). */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsInter_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t scan);
+/* Decodes one H.261 intra block: the INTRADC (128 for 255) into coeffs[0], then the AC codes. */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsIntra_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t scan);
+/* Decodes and dequantises one H.261 inter block (odd rule, clipped to -2048..2047), zigzag. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsInter_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t qp);
+/* Decodes and dequantises one H.261 intra block, the DC as 8 * INTRADC; the cursor moves only on success. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsIntra_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t qp);
+/* Decodes and dequantises one H.263 inter block (odd rule; clipped unless modQuant, then saturated to 16 bits). */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsInter_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t qp,
+                                                            int32_t modQuant);
+/* Decodes and dequantises one H.263 intra block: Annex I (even rule) or INTRADC then, when acCoded, the AC codes. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsIntra_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t acCoded,
+                                                            int32_t qp, int32_t advIntra, int32_t scan,
+                                                            int32_t modQuant);
+/* Decodes and dequantises one MPEG-4 inter block with an inverse inter record (scan 1 alternate-vertical, else
+ * zigzag). After a decoding failure the TCOEF form leaves dequantised values, the reversible form raw levels. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsInter_MPEG4_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                             int16_t* coeffs, int32_t* lastIndex, int32_t rvlc,
+                                                             int32_t scan, const uint8_t* record, int32_t qp);
+
 /* Quantises an H.263 inter block in place (dead zone, QUANT 1..31); levelCount receives the non-zero levels. */
 ZVOPIX_API StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
                                                   int32_t modifiedQuant);

@@ -111,3 +111,38 @@ ZVOPIX_STACK_CASE(zvoiQuantInvIntra_MPEG4_16s_C1I) {
         call(zvoiQuantInvIntra_MPEG4_16s_C1I, pool.s16[form], 63, buffer, form & 1 ? 300 : 5, form & 1);
     }
 }
+
+ZVOPIX_STACK_CASE(zvoiDecodeCoeffsInter_H263_1u16s) {
+    for (int32_t scan : {0, 1, 2, 3}) CursorCall(call, pool, scan, zvoiDecodeCoeffsInter_H263_1u16s, pool.s16[0], pool.out, scan & 1, scan);
+}
+ZVOPIX_STACK_CASE(zvoiDecodeCoeffsIntra_H263_1u16s) {
+    for (int32_t adv : {0, 1}) CursorCall(call, pool, 2, zvoiDecodeCoeffsIntra_H263_1u16s, pool.s16[adv], pool.out, adv, 1, 2 * adv);
+}
+ZVOPIX_STACK_CASE(zvoiDecodeCoeffsInter_H261_1u16s) {
+    for (int32_t scan : {-1, 0}) CursorCall(call, pool, 1, zvoiDecodeCoeffsInter_H261_1u16s, pool.s16[0], pool.out, scan);
+}
+ZVOPIX_STACK_CASE(zvoiDecodeCoeffsIntra_H261_1u16s) {
+    for (int32_t scan : {-1, 0}) CursorCall(call, pool, 4, zvoiDecodeCoeffsIntra_H261_1u16s, pool.s16[1], pool.out, scan);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructCoeffsInter_H261_1u16s) {
+    CursorCall(call, pool, 0, zvoiReconstructCoeffsInter_H261_1u16s, pool.s16[0], pool.out, 7);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructCoeffsIntra_H261_1u16s) {
+    CursorCall(call, pool, 3, zvoiReconstructCoeffsIntra_H261_1u16s, pool.s16[0], pool.out, 12);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructCoeffsInter_H263_1u16s) {
+    for (int32_t mq : {0, 1}) CursorCall(call, pool, 5, zvoiReconstructCoeffsInter_H263_1u16s, pool.s16[mq], pool.out, 9, mq);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructCoeffsIntra_H263_1u16s) {
+    for (int32_t form = 0; form < 3; ++form)  // advanced intra, AC coded, DC alone
+        CursorCall(call, pool, 6, zvoiReconstructCoeffsIntra_H263_1u16s, pool.s16[form], pool.out, form == 1 ? 1 : 0, 9,
+                   form == 0 ? 1 : 0, 1, 0);
+}
+ZVOPIX_STACK_CASE(zvoiReconstructCoeffsInter_MPEG4_1u16s) {
+    uint8_t* buffer = pool.u8[3] + 9;
+    for (int32_t form = 0; form < 4; ++form) {  // rvlc x matrix
+        zvoiQuantInvInterInit_MPEG4(form & 2 ? Matrix(pool) : nullptr, buffer, 8);
+        CursorCall(call, pool, form, zvoiReconstructCoeffsInter_MPEG4_1u16s, pool.s16[form], pool.out, form & 1, 1,
+                   static_cast<const uint8_t*>(buffer), 6);
+    }
+}
