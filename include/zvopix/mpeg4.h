@@ -70,6 +70,18 @@ ZVOPIX_API StatusCode zvoiReconstructCoeffsInter_MPEG4_1u16s(const uint8_t** bit
                                                              int16_t* coeffs, int32_t* lastIndex, int32_t rvlc,
                                                              int32_t scan, const uint8_t* record, int32_t qp);
 
+/* Reads the 8-bit INTRADC (255 stands for 128; 0 and 128 are refused) and moves the cursor one byte. */
+ZVOPIX_API StatusCode zvoiDecodeDCIntra_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* dc);
+/* Reads an MPEG-4 DC differential: size code (blockType 0 luminance, else chrominance), bits, marker. */
+ZVOPIX_API StatusCode zvoiDecodeDCIntra_MPEG4_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* dc,
+                                                    int32_t blockType);
+/* Writes the 8-bit INTRADC of dc 1..254 (128 as 255). Writers keep the bits of the current byte before the
+ * offset, write later bytes whole and do not know the buffer's length: it must hold the codes. */
+ZVOPIX_API StatusCode zvoiEncodeDCIntra_H263_16s1u(int16_t dc, uint8_t** bitStream, int32_t* bitOffset);
+/* Writes an MPEG-4 DC differential of -4095..4095: size code (blockType 1 chrominance, else luminance), bits, marker. */
+ZVOPIX_API StatusCode zvoiEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t** bitStream, int32_t* bitOffset,
+                                                    int32_t blockType);
+
 /* Quantises an H.263 inter block in place (dead zone, QUANT 1..31); levelCount receives the non-zero levels. */
 ZVOPIX_API StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
                                                   int32_t modifiedQuant);

@@ -146,3 +146,28 @@ ZVOPIX_STACK_CASE(zvoiReconstructCoeffsInter_MPEG4_1u16s) {
                    static_cast<const uint8_t*>(buffer), 6);
     }
 }
+
+ZVOPIX_STACK_CASE(zvoiDecodeDCIntra_H263_1u16s) {
+    for (int32_t offset : {0, 5}) CursorCall(call, pool, offset, zvoiDecodeDCIntra_H263_1u16s, pool.s16[0] + offset);
+}
+ZVOPIX_STACK_CASE(zvoiDecodeDCIntra_MPEG4_1u16s) {
+    for (int32_t blockType : {0, 1}) CursorCall(call, pool, 3, zvoiDecodeDCIntra_MPEG4_1u16s, pool.s16[0] + blockType, blockType);
+}
+ZVOPIX_STACK_CASE(zvoiEncodeDCIntra_H263_16s1u) {
+    for (int32_t offset : {0, 3}) {
+        uint8_t* p = pool.u8[2];
+        int32_t bitOffset = offset;
+        call(zvoiEncodeDCIntra_H263_16s1u, static_cast<int16_t>(100 + offset), &p, &bitOffset);
+        call.Record(&bitOffset, sizeof bitOffset);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiEncodeDCIntra_MPEG4_16s1u) {
+    for (int32_t blockType : {0, 1}) {
+        uint8_t* p = pool.u8[2] + 8 * blockType;
+        int32_t bitOffset = 6;
+        call(zvoiEncodeDCIntra_MPEG4_16s1u, static_cast<int16_t>(-300 * blockType + 257), &p, &bitOffset, blockType);
+        const ptrdiff_t moved = p - pool.u8[2];
+        call.Record(&moved, sizeof moved);
+        call.Record(&bitOffset, sizeof bitOffset);
+    }
+}
