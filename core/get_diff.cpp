@@ -15,135 +15,25 @@
 #include <utility>
 
 #include "core/base.h"
+#include "core/half_sample.h"
 #include "core/simd.h"
 #include "zvopix/core.h"
 
 namespace zvopix {
 namespace {
 
-// The W samples of one row as 16-bit lanes: one register for 8 samples (and for
-// 4, in its low half), two for 16.
-template <int W>
-struct Lanes {
-    static constexpr int kCount = W == 16 ? 2 : 1;
-    __m128i v[kCount];
-};
-
-template <int W, class Op>
-ZVOPIX_INLINE Lanes<W> Combine(const Lanes<W>& a, const Lanes<W>& b, Op op) {
-    Lanes<W> r;
-    for (int i = 0; i < Lanes<W>::kCount; ++i) r.v[i] = op(a.v[i], b.v[i]);
-    return r;
-}
-
-template <int W>
-ZVOPIX_INLINE Lanes<W> Add(const Lanes<W>& a, const Lanes<W>& b) {
-    return Combine(a, b, [](__m128i x, __m128i y) { return _mm_add_epi16(x, y); });
-}
-
-template <int W>
-ZVOPIX_INLINE Lanes<W> Sub(const Lanes<W>& a, const Lanes<W>& b) {
-    return Combine(a, b, [](__m128i x, __m128i y) { return _mm_sub_epi16(x, y); });
-}
-
-// (a + b + 1) >> 1 on unsigned 16-bit lanes, exact (pavgw keeps the carry).
-template <int W>
-ZVOPIX_INLINE Lanes<W> AverageUp(const Lanes<W>& a, const Lanes<W>& b) {
-    return Combine(a, b, [](__m128i x, __m128i y) { return _mm_avg_epu16(x, y); });
-}
-
-// (a + offset) mod 2^16, shifted right as unsigned.
-template <int Shift, int W>
-ZVOPIX_INLINE Lanes<W> AddShift(const Lanes<W>& a, __m128i offset) {
-    Lanes<W> r;
-    for (int i = 0; i < Lanes<W>::kCount; ++i) r.v[i] = _mm_srli_epi16(_mm_add_epi16(a.v[i], offset), Shift);
-    return r;
-}
-
-// W bytes at p widened to 16-bit lanes; reads exactly those W bytes.
-template <int W, bool Aligned = false>
-ZVOPIX_INLINE Lanes<W> LoadWidened(const uint8_t* p) {
-    Lanes<W> r;
-    if constexpr (W == 16) {
-        const __m128i b = Aligned ? simd::Load16Aligned(p) : simd::Load16(p);
-        r.v[0] = simd::WidenLo8(b);
-        r.v[1] = simd::WidenHi8(b);
-    } else if constexpr (W == 8) {
-        r.v[0] = simd::WidenLo8(simd::Load8(p));
-    } else {
-        r.v[0] = simd::WidenLo8(simd::Load4(p));
-    }
-    return r;
-}
-
-// W 16-bit values to p; writes exactly those 2W bytes.
-template <int W, bool Aligned>
-ZVOPIX_INLINE void Store(int16_t* p, const Lanes<W>& a) {
-    if constexpr (W == 4) {
-        simd::Store8(p, a.v[0]);
-    } else {
-        for (int i = 0; i < Lanes<W>::kCount; ++i) {
-            if constexpr (Aligned) simd::Store16Aligned(p + 8 * i, a.v[i]);
-            else simd::Store16(p + 8 * i, a.v[i]);
-        }
-    }
-}
+using namespace halfsample;
 
 // Low four bits of a pointer or pitch: zero when both allow aligned 16-byte accesses.
 ZVOPIX_INLINE uint32_t AlignmentBits(const void* p, int32_t pitch) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) | static_cast<uint32_t>(pitch)) & 15u;
 }
 
-// Prediction of a reference at position Code (a HalfSampleCode with bits 0-1
-// clear), one row after another from the top. It reads columns 0..W-1 of the
-// rows it predicts, plus column W at the horizontal and both positions and the
-// row below the last predicted row at the vertical and both positions.
-template <int W, int32_t Code>
-class RowPredictor {
-    static constexpr bool kRight = Code == HalfSampleHorizontal || Code == HalfSampleBoth;
-    static constexpr bool kBelow = Code == HalfSampleVertical || Code == HalfSampleBoth;
-
-public:
-    ZVOPIX_INLINE RowPredictor(const uint8_t* ref, int32_t pitch, int32_t rounding)
-        : ref_(ref), pitch_(pitch),
-          offset_(_mm_set1_epi16(static_cast<int16_t>(
-              static_cast<uint16_t>((Code == HalfSampleBoth ? 2u : 1u) - static_cast<uint32_t>(rounding))))) {
-        if constexpr (kBelow) above_ = Taps(ref);
-    }
-
-    // The prediction of row y; rows are asked for in order, starting at 0.
-    ZVOPIX_INLINE Lanes<W> operator()(int32_t y) {
-        if constexpr (Code == HalfSampleFull) {
-            return LoadWidened<W>(Row(ref_, pitch_, y));
-        } else if constexpr (!kBelow) {
-            return AddShift<1>(Taps(Row(ref_, pitch_, y)), offset_);
-        } else {
-            const Lanes<W> below = Taps(Row(ref_, pitch_, y + 1));
-            const Lanes<W> p = AddShift<kRight ? 2 : 1>(Add(above_, below), offset_);
-            above_ = below;
-            return p;
-        }
-    }
-
-private:
-    // A row's samples, each added to its right neighbour at the horizontal and
-    // both positions.
-    static ZVOPIX_INLINE Lanes<W> Taps(const uint8_t* row) {
-        if constexpr (kRight) return Add(LoadWidened<W>(row), LoadWidened<W>(row + 1));
-        else return LoadWidened<W>(row);
-    }
-
-    const uint8_t* ref_;
-    int32_t pitch_;
-    __m128i offset_;
-    Lanes<W> above_{};
-};
-
-template <bool Aligned, int W, int H, int32_t Code, bool WithPred>
+template <bool Aligned, int W, int H, HalfSample P, bool WithPred>
 ZVOPIX_INLINE void DiffRows(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t curPitch,
                             int16_t* diff, int32_t diffPitch, int16_t* pred, int32_t predPitch,
                             int32_t rounding) {
-    RowPredictor<W, Code> predict(ref, refPitch, rounding);
+    HalfSampleRowsWide<W, P> predict(ref, refPitch, rounding);
     for (int32_t y = 0; y < H; ++y) {
         const Lanes<W> p = predict(y);
         const Lanes<W> c = LoadWidened<W, Aligned && W == 16>(Row(cur, curPitch, y));
@@ -155,7 +45,7 @@ ZVOPIX_INLINE void DiffRows(const uint8_t* ref, int32_t refPitch, const uint8_t*
 // One reference. The aligned path is taken when every operand accessed in whole
 // 16-byte units allows it: the current block (16 wide), the difference block
 // and, when written, the prediction block. 4-wide rows have no such accesses.
-template <int W, int H, int32_t Code, bool WithPred>
+template <int W, int H, HalfSample P, bool WithPred>
 StatusCode DiffBlock(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, int32_t curPitch, int16_t* diff,
                int32_t diffPitch, int16_t* pred, int32_t predPitch, int32_t rounding) {
     if constexpr (W != 4) {
@@ -163,21 +53,21 @@ StatusCode DiffBlock(const uint8_t* ref, int32_t refPitch, const uint8_t* cur, i
         if constexpr (W == 16) bits |= AlignmentBits(cur, curPitch);
         if constexpr (WithPred) bits |= AlignmentBits(pred, predPitch);
         if (bits == 0) {
-            DiffRows<true, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch,
+            DiffRows<true, W, H, P, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch,
                                                  rounding);
             return StatusOk;
         }
     }
-    DiffRows<false, W, H, Code, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch, rounding);
+    DiffRows<false, W, H, P, WithPred>(ref, refPitch, cur, curPitch, diff, diffPitch, pred, predPitch, rounding);
     return StatusOk;
 }
 
-template <bool Aligned, int W, int H, int32_t Code1, int32_t Code2>
+template <bool Aligned, int W, int H, HalfSample P1, HalfSample P2>
 ZVOPIX_INLINE void DiffRowsBi(const uint8_t* ref1, int32_t ref1Pitch, const uint8_t* ref2, int32_t ref2Pitch,
                               const uint8_t* cur, int32_t curPitch, int16_t* diff, int32_t diffPitch,
                               int32_t rounding) {
-    RowPredictor<W, Code1> predict1(ref1, ref1Pitch, rounding);
-    RowPredictor<W, Code2> predict2(ref2, ref2Pitch, rounding);
+    HalfSampleRowsWide<W, P1> predict1(ref1, ref1Pitch, rounding);
+    HalfSampleRowsWide<W, P2> predict2(ref2, ref2Pitch, rounding);
     for (int32_t y = 0; y < H; ++y) {
         const Lanes<W> p = AverageUp(predict1(y), predict2(y));
         Store<W, Aligned>(Row(diff, diffPitch, y), Sub(LoadWidened<W>(Row(cur, curPitch, y)), p));
@@ -186,71 +76,71 @@ ZVOPIX_INLINE void DiffRowsBi(const uint8_t* ref1, int32_t ref1Pitch, const uint
 
 // Two references, each at its own position and rounded with the same t; their
 // average always rounds halves up.
-template <int W, int H, int32_t Code1, int32_t Code2>
+template <int W, int H, HalfSample P1, HalfSample P2>
 StatusCode DiffBlockBi(const uint8_t* ref1, int32_t ref1Pitch, const uint8_t* ref2, int32_t ref2Pitch,
                  const uint8_t* cur, int32_t curPitch, int16_t* diff, int32_t diffPitch, int32_t rounding) {
     if (AlignmentBits(diff, diffPitch) == 0)
-        DiffRowsBi<true, W, H, Code1, Code2>(ref1, ref1Pitch, ref2, ref2Pitch, cur, curPitch, diff, diffPitch,
+        DiffRowsBi<true, W, H, P1, P2>(ref1, ref1Pitch, ref2, ref2Pitch, cur, curPitch, diff, diffPitch,
                                              rounding);
     else
-        DiffRowsBi<false, W, H, Code1, Code2>(ref1, ref1Pitch, ref2, ref2Pitch, cur, curPitch, diff, diffPitch,
+        DiffRowsBi<false, W, H, P1, P2>(ref1, ref1Pitch, ref2, ref2Pitch, cur, curPitch, diff, diffPitch,
                                               rounding);
     return StatusOk;
 }
 
-constexpr auto DiffBlock16x16_8u16s = &DiffBlock<16, 16, HalfSampleFull, false>;
-constexpr auto DiffBlock16x16WithPred_8u16s = &DiffBlock<16, 16, HalfSampleFull, true>;
-constexpr auto DiffBlock16x16V_8u16s = &DiffBlock<16, 16, HalfSampleVertical, false>;
-constexpr auto DiffBlock16x16VWithPred_8u16s = &DiffBlock<16, 16, HalfSampleVertical, true>;
-constexpr auto DiffBlock16x16H_8u16s = &DiffBlock<16, 16, HalfSampleHorizontal, false>;
-constexpr auto DiffBlock16x16HWithPred_8u16s = &DiffBlock<16, 16, HalfSampleHorizontal, true>;
-constexpr auto DiffBlock16x16HV_8u16s = &DiffBlock<16, 16, HalfSampleBoth, false>;
-constexpr auto DiffBlock16x16HVWithPred_8u16s = &DiffBlock<16, 16, HalfSampleBoth, true>;
+constexpr auto DiffBlock16x16_8u16s = &DiffBlock<16, 16, HalfSample::Full, false>;
+constexpr auto DiffBlock16x16WithPred_8u16s = &DiffBlock<16, 16, HalfSample::Full, true>;
+constexpr auto DiffBlock16x16V_8u16s = &DiffBlock<16, 16, HalfSample::Vertical, false>;
+constexpr auto DiffBlock16x16VWithPred_8u16s = &DiffBlock<16, 16, HalfSample::Vertical, true>;
+constexpr auto DiffBlock16x16H_8u16s = &DiffBlock<16, 16, HalfSample::Horizontal, false>;
+constexpr auto DiffBlock16x16HWithPred_8u16s = &DiffBlock<16, 16, HalfSample::Horizontal, true>;
+constexpr auto DiffBlock16x16HV_8u16s = &DiffBlock<16, 16, HalfSample::Both, false>;
+constexpr auto DiffBlock16x16HVWithPred_8u16s = &DiffBlock<16, 16, HalfSample::Both, true>;
 
-constexpr auto DiffBlock16x8_8u16s = &DiffBlock<16, 8, HalfSampleFull, false>;
-constexpr auto DiffBlock16x8WithPred_8u16s = &DiffBlock<16, 8, HalfSampleFull, true>;
-constexpr auto DiffBlock16x8V_8u16s = &DiffBlock<16, 8, HalfSampleVertical, false>;
-constexpr auto DiffBlock16x8VWithPred_8u16s = &DiffBlock<16, 8, HalfSampleVertical, true>;
-constexpr auto DiffBlock16x8H_8u16s = &DiffBlock<16, 8, HalfSampleHorizontal, false>;
-constexpr auto DiffBlock16x8HWithPred_8u16s = &DiffBlock<16, 8, HalfSampleHorizontal, true>;
-constexpr auto DiffBlock16x8HV_8u16s = &DiffBlock<16, 8, HalfSampleBoth, false>;
-constexpr auto DiffBlock16x8HVWithPred_8u16s = &DiffBlock<16, 8, HalfSampleBoth, true>;
+constexpr auto DiffBlock16x8_8u16s = &DiffBlock<16, 8, HalfSample::Full, false>;
+constexpr auto DiffBlock16x8WithPred_8u16s = &DiffBlock<16, 8, HalfSample::Full, true>;
+constexpr auto DiffBlock16x8V_8u16s = &DiffBlock<16, 8, HalfSample::Vertical, false>;
+constexpr auto DiffBlock16x8VWithPred_8u16s = &DiffBlock<16, 8, HalfSample::Vertical, true>;
+constexpr auto DiffBlock16x8H_8u16s = &DiffBlock<16, 8, HalfSample::Horizontal, false>;
+constexpr auto DiffBlock16x8HWithPred_8u16s = &DiffBlock<16, 8, HalfSample::Horizontal, true>;
+constexpr auto DiffBlock16x8HV_8u16s = &DiffBlock<16, 8, HalfSample::Both, false>;
+constexpr auto DiffBlock16x8HVWithPred_8u16s = &DiffBlock<16, 8, HalfSample::Both, true>;
 
-constexpr auto DiffBlock8x16_8u16s = &DiffBlock<8, 16, HalfSampleFull, false>;
-constexpr auto DiffBlock8x16WithPred_8u16s = &DiffBlock<8, 16, HalfSampleFull, true>;
-constexpr auto DiffBlock8x16V_8u16s = &DiffBlock<8, 16, HalfSampleVertical, false>;
-constexpr auto DiffBlock8x16VWithPred_8u16s = &DiffBlock<8, 16, HalfSampleVertical, true>;
-constexpr auto DiffBlock8x16H_8u16s = &DiffBlock<8, 16, HalfSampleHorizontal, false>;
-constexpr auto DiffBlock8x16HWithPred_8u16s = &DiffBlock<8, 16, HalfSampleHorizontal, true>;
-constexpr auto DiffBlock8x16HV_8u16s = &DiffBlock<8, 16, HalfSampleBoth, false>;
-constexpr auto DiffBlock8x16HVWithPred_8u16s = &DiffBlock<8, 16, HalfSampleBoth, true>;
+constexpr auto DiffBlock8x16_8u16s = &DiffBlock<8, 16, HalfSample::Full, false>;
+constexpr auto DiffBlock8x16WithPred_8u16s = &DiffBlock<8, 16, HalfSample::Full, true>;
+constexpr auto DiffBlock8x16V_8u16s = &DiffBlock<8, 16, HalfSample::Vertical, false>;
+constexpr auto DiffBlock8x16VWithPred_8u16s = &DiffBlock<8, 16, HalfSample::Vertical, true>;
+constexpr auto DiffBlock8x16H_8u16s = &DiffBlock<8, 16, HalfSample::Horizontal, false>;
+constexpr auto DiffBlock8x16HWithPred_8u16s = &DiffBlock<8, 16, HalfSample::Horizontal, true>;
+constexpr auto DiffBlock8x16HV_8u16s = &DiffBlock<8, 16, HalfSample::Both, false>;
+constexpr auto DiffBlock8x16HVWithPred_8u16s = &DiffBlock<8, 16, HalfSample::Both, true>;
 
-constexpr auto DiffBlock8x8_8u16s = &DiffBlock<8, 8, HalfSampleFull, false>;
-constexpr auto DiffBlock8x8WithPred_8u16s = &DiffBlock<8, 8, HalfSampleFull, true>;
-constexpr auto DiffBlock8x8V_8u16s = &DiffBlock<8, 8, HalfSampleVertical, false>;
-constexpr auto DiffBlock8x8VWithPred_8u16s = &DiffBlock<8, 8, HalfSampleVertical, true>;
-constexpr auto DiffBlock8x8H_8u16s = &DiffBlock<8, 8, HalfSampleHorizontal, false>;
-constexpr auto DiffBlock8x8HWithPred_8u16s = &DiffBlock<8, 8, HalfSampleHorizontal, true>;
-constexpr auto DiffBlock8x8HV_8u16s = &DiffBlock<8, 8, HalfSampleBoth, false>;
-constexpr auto DiffBlock8x8HVWithPred_8u16s = &DiffBlock<8, 8, HalfSampleBoth, true>;
+constexpr auto DiffBlock8x8_8u16s = &DiffBlock<8, 8, HalfSample::Full, false>;
+constexpr auto DiffBlock8x8WithPred_8u16s = &DiffBlock<8, 8, HalfSample::Full, true>;
+constexpr auto DiffBlock8x8V_8u16s = &DiffBlock<8, 8, HalfSample::Vertical, false>;
+constexpr auto DiffBlock8x8VWithPred_8u16s = &DiffBlock<8, 8, HalfSample::Vertical, true>;
+constexpr auto DiffBlock8x8H_8u16s = &DiffBlock<8, 8, HalfSample::Horizontal, false>;
+constexpr auto DiffBlock8x8HWithPred_8u16s = &DiffBlock<8, 8, HalfSample::Horizontal, true>;
+constexpr auto DiffBlock8x8HV_8u16s = &DiffBlock<8, 8, HalfSample::Both, false>;
+constexpr auto DiffBlock8x8HVWithPred_8u16s = &DiffBlock<8, 8, HalfSample::Both, true>;
 
-constexpr auto DiffBlock8x4_8u16s = &DiffBlock<8, 4, HalfSampleFull, false>;
-constexpr auto DiffBlock8x4WithPred_8u16s = &DiffBlock<8, 4, HalfSampleFull, true>;
-constexpr auto DiffBlock8x4V_8u16s = &DiffBlock<8, 4, HalfSampleVertical, false>;
-constexpr auto DiffBlock8x4VWithPred_8u16s = &DiffBlock<8, 4, HalfSampleVertical, true>;
-constexpr auto DiffBlock8x4H_8u16s = &DiffBlock<8, 4, HalfSampleHorizontal, false>;
-constexpr auto DiffBlock8x4HWithPred_8u16s = &DiffBlock<8, 4, HalfSampleHorizontal, true>;
-constexpr auto DiffBlock8x4HV_8u16s = &DiffBlock<8, 4, HalfSampleBoth, false>;
-constexpr auto DiffBlock8x4HVWithPred_8u16s = &DiffBlock<8, 4, HalfSampleBoth, true>;
+constexpr auto DiffBlock8x4_8u16s = &DiffBlock<8, 4, HalfSample::Full, false>;
+constexpr auto DiffBlock8x4WithPred_8u16s = &DiffBlock<8, 4, HalfSample::Full, true>;
+constexpr auto DiffBlock8x4V_8u16s = &DiffBlock<8, 4, HalfSample::Vertical, false>;
+constexpr auto DiffBlock8x4VWithPred_8u16s = &DiffBlock<8, 4, HalfSample::Vertical, true>;
+constexpr auto DiffBlock8x4H_8u16s = &DiffBlock<8, 4, HalfSample::Horizontal, false>;
+constexpr auto DiffBlock8x4HWithPred_8u16s = &DiffBlock<8, 4, HalfSample::Horizontal, true>;
+constexpr auto DiffBlock8x4HV_8u16s = &DiffBlock<8, 4, HalfSample::Both, false>;
+constexpr auto DiffBlock8x4HVWithPred_8u16s = &DiffBlock<8, 4, HalfSample::Both, true>;
 
-constexpr auto DiffBlock4x4_8u16s = &DiffBlock<4, 4, HalfSampleFull, false>;
-constexpr auto DiffBlock4x4WithPred_8u16s = &DiffBlock<4, 4, HalfSampleFull, true>;
-constexpr auto DiffBlock4x4V_8u16s = &DiffBlock<4, 4, HalfSampleVertical, false>;
-constexpr auto DiffBlock4x4VWithPred_8u16s = &DiffBlock<4, 4, HalfSampleVertical, true>;
-constexpr auto DiffBlock4x4H_8u16s = &DiffBlock<4, 4, HalfSampleHorizontal, false>;
-constexpr auto DiffBlock4x4HWithPred_8u16s = &DiffBlock<4, 4, HalfSampleHorizontal, true>;
-constexpr auto DiffBlock4x4HV_8u16s = &DiffBlock<4, 4, HalfSampleBoth, false>;
-constexpr auto DiffBlock4x4HVWithPred_8u16s = &DiffBlock<4, 4, HalfSampleBoth, true>;
+constexpr auto DiffBlock4x4_8u16s = &DiffBlock<4, 4, HalfSample::Full, false>;
+constexpr auto DiffBlock4x4WithPred_8u16s = &DiffBlock<4, 4, HalfSample::Full, true>;
+constexpr auto DiffBlock4x4V_8u16s = &DiffBlock<4, 4, HalfSample::Vertical, false>;
+constexpr auto DiffBlock4x4VWithPred_8u16s = &DiffBlock<4, 4, HalfSample::Vertical, true>;
+constexpr auto DiffBlock4x4H_8u16s = &DiffBlock<4, 4, HalfSample::Horizontal, false>;
+constexpr auto DiffBlock4x4HWithPred_8u16s = &DiffBlock<4, 4, HalfSample::Horizontal, true>;
+constexpr auto DiffBlock4x4HV_8u16s = &DiffBlock<4, 4, HalfSample::Both, false>;
+constexpr auto DiffBlock4x4HVWithPred_8u16s = &DiffBlock<4, 4, HalfSample::Both, true>;
 
 // The slot layout of every one-reference table: the slots 2 and 3 of each
 // position's group repeat its kernel without prediction output.
@@ -264,7 +154,7 @@ constexpr DiffKernelTable OneRefTable(DiffKernel_8u16s full, DiffKernel_8u16s fu
 // positions counted full 0, vertical 1, horizontal 2, both 3.
 template <int W, int H, size_t... Slot>
 constexpr DiffKernelBiTable TwoRefTable(std::index_sequence<Slot...>) {
-    return {&DiffBlockBi<W, H, static_cast<int32_t>((Slot & 3) << 2), static_cast<int32_t>(Slot & 12)>...};
+    return {&DiffBlockBi<W, H, kHalfCodeOrder[Slot & 3], kHalfCodeOrder[Slot >> 2]>...};
 }
 
 template <int W, int H>

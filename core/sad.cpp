@@ -12,13 +12,13 @@ template <class T>
 using HalfSampleMetricKernel = StatusCode (*)(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch,
                                         int32_t* result);
 
-template <class T, BlockMetric M, int W, int H, HalfSampleSlot P>
+template <class T, BlockMetric M, int W, int H, HalfSample P>
 StatusCode HalfSampleMetricBlock(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, int32_t* result) {
     *result = HalfSampleMetricSum<T, M, W, H, P>(cur, curPitch, ref, refPitch);
     return StatusOk;
 }
 
-using enum HalfSampleSlot;
+using enum HalfSample;
 constexpr BlockMetric kSad = BlockMetric::Sad;
 constexpr BlockMetric kSsd = BlockMetric::Ssd;
 
@@ -93,7 +93,7 @@ ZVOPIX_INLINE StatusCode MeasureAtHalfSample(const HalfSampleMetricKernel<T> (&k
                                              int32_t srcStep, const T* pRef, int32_t refStep, int32_t* pResult,
                                              int32_t halfCode) {
     if (!pSrc || !pRef || !pResult) return StatusNullPointer;
-    return kernels[HalfSampleSlotOf(halfCode)](pSrc, srcStep, pRef, refStep, pResult);
+    return kernels[HalfCodeIndex(halfCode)](pSrc, srcStep, pRef, refStep, pResult);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // pairs each kernel with its baseline.
 //
 // Naming: "<kernel>/<variant>", where the variant "ref" (the scalar reference
-// model) or "memcpy" is the baseline, and any other variant ("simd", "kernel")
+// model), "memcpy" or "direct" (a kernel called without its export) is the
+// baseline, and any other variant ("simd", "kernel", "export")
 // is measured against it. With --summary only the table is printed.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/bench_util.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,7 +42,9 @@ public:
         if (!quiet_) console_.ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
+            std::string name = run.benchmark_name();
+            // A fixed iteration count shows in the name; it is no variant.
+            if (const size_t it = name.rfind("/iterations:"); it != std::string::npos) name.resize(it);
             const size_t slash = name.rfind('/');
             if (slash == std::string::npos) continue;
             const std::string key = name.substr(0, slash);
@@ -54,13 +59,16 @@ public:
             }
             const auto c = run.counters.find("cycles");
             const double cycles = c == run.counters.end() ? 0.0 : static_cast<double>(c->second);
+            // Rows that time their calls themselves (one iteration) have no
+            // meaningful time of their own.
+            const bool cyclesOnly = run.iterations == 1 && cycles > 0;
             Pair& p = pairs_[key];
-            if (variant == "ref" || variant == "memcpy") {
-                p.baseline = ns;
+            if (variant == "ref" || variant == "memcpy" || variant == "direct") {
+                p.baseline = cyclesOnly ? 0.0 : ns;
                 p.baselineCycles = cycles;
                 p.baselineName = variant;
             } else {
-                p.measured.push_back({variant, ns, cycles});
+                p.measured.push_back({variant, cyclesOnly ? 0.0 : ns, cycles});
             }
         }
     }
@@ -73,11 +81,17 @@ public:
             for (const Measured& m : p.measured) {
                 char cycles[32] = "-";
                 if (m.cycles > 0) std::snprintf(cycles, sizeof cycles, "%.1f", m.cycles);
-                if (p.baseline > 0)
-                    std::printf("%-48s %12.1f %12.1f %8.2fx %11s\n", key.c_str(), p.baseline, m.ns, p.baseline / m.ns,
-                                cycles);
+                char baselineCycles[48] = "";
+                if (p.baselineCycles > 0 && m.cycles > 0)
+                    std::snprintf(baselineCycles, sizeof baselineCycles, " (%s %.1f, %+.1f)", p.baselineName.c_str(),
+                                  p.baselineCycles, m.cycles - p.baselineCycles);
+                if (p.baseline > 0 && m.ns > 0)
+                    std::printf("%-48s %12.1f %12.1f %8.2fx %11s%s\n", key.c_str(), p.baseline, m.ns,
+                                p.baseline / m.ns, cycles, baselineCycles);
+                else if (m.ns > 0)
+                    std::printf("%-48s %12s %12.1f %9s %11s%s\n", key.c_str(), "-", m.ns, "-", cycles, baselineCycles);
                 else
-                    std::printf("%-48s %12s %12.1f %9s %11s\n", key.c_str(), "-", m.ns, "-", cycles);
+                    std::printf("%-48s %12s %12s %9s %11s%s\n", key.c_str(), "-", "-", "-", cycles, baselineCycles);
             }
         }
         std::fflush(stdout);
@@ -100,6 +114,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--summary") == 0) summary = true;
         else args.push_back(argv[i]);
     }
+    for (void (*registration)() : zvopix::bench::LateRegistrations()) registration();
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     SummaryReporter reporter(summary);

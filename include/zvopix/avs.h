@@ -54,6 +54,15 @@ ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_HorEdge_AVS_8u_C1IR(EdgeFilterR
    rows further down. */
 ZVOPIX_API StatusCode zvoiFilterDeblockingChroma_VerEdge_AVS_8u_C1IR(EdgeFilterRecord_8u* record);
 
+/* ---- luma interpolation ---- */
+
+/* The quarter-sample luma prediction of a block (width and height 8 or 16; 0
+   writes nothing) from the record's reference frame, block position and motion
+   vector (quarter samples); where the needed area leaves the frame, the frame's
+   edge samples are repeated outward. Other sizes, or a frame below 1x1:
+   StatusBadSize. */
+ZVOPIX_API StatusCode zvoiInterpolateLumaBlock_AVS_8u_P1R(const MotionBlockRecord_8u* record);
+
 #ifdef __cplusplus
 }
 #endif

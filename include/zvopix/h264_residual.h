@@ -6,7 +6,6 @@
 
 #include "status.h"
 #include "types.h"
-#include "core.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -54,3 +54,12 @@ ZVOPIX_STACK_CASE(zvoiFilterDeblockingChroma_VerEdge_AVS_8u_C1IR) {
     EdgeFilterRecord_8u r = EdgeRecord(pool);
     call(zvoiFilterDeblockingChroma_VerEdge_AVS_8u_C1IR, &r);
 }
+
+ZVOPIX_STACK_CASE(zvoiInterpolateLumaBlock_AVS_8u_P1R) {
+    for (int32_t pos = 0; pos < 16; ++pos) {
+        const MotionBlockRecord_8u r{pool.u8[0], nullptr, kP, pool.u8[2] + 16 * (pos & 1), nullptr, kP, 48, 36,
+                                     16, 8 << (pos & 1), 8 + (pos & 3), 8, 4 * (pos & 2) - 30 + (pos & 3),
+                                     (pos >> 2) - 4 * (pos & 1)};
+        call(zvoiInterpolateLumaBlock_AVS_8u_P1R, &r);
+    }
+}
