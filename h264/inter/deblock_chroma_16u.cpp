@@ -40,13 +40,11 @@ ZVOPIX_INLINE void FilterVer8Rows(uint16_t* rows, int32_t pitch, const EdgeLanes
     deblock::Transpose8(r);
     deblock::FilterChromaLanes16(r[0], r[1], r[2], r[3], e0, maxValue);
     deblock::FilterChromaLanes16(r[4], r[5], r[6], r[7], e1, maxValue);
-    const __m128i edge0[2] = {_mm_unpacklo_epi16(r[1], r[2]), _mm_unpackhi_epi16(r[1], r[2])};
-    const __m128i edge1[2] = {_mm_unpacklo_epi16(r[5], r[6]), _mm_unpackhi_epi16(r[5], r[6])};
-    for (int y = 0; y < 8; ++y) {
-        uint16_t* row = SampleRow16(rows, pitch, y);
-        simd::Store4(row - 1, _mm_srli_si128(edge0[y >> 2], 4 * (y & 3)));
-        simd::Store4(row + 3, _mm_srli_si128(edge1[y >> 2], 4 * (y & 3)));
-    }
+    uint16_t* lower = SampleRow16(rows, pitch, 4);
+    deblock::StorePairs4Rows(rows - 1, pitch, _mm_unpacklo_epi16(r[1], r[2]));
+    deblock::StorePairs4Rows(lower - 1, pitch, _mm_unpackhi_epi16(r[1], r[2]));
+    deblock::StorePairs4Rows(rows + 3, pitch, _mm_unpacklo_epi16(r[5], r[6]));
+    deblock::StorePairs4Rows(lower + 3, pitch, _mm_unpackhi_epi16(r[5], r[6]));
 }
 
 }  // namespace
@@ -78,11 +76,7 @@ StatusCode FilterChromaVerEdgeMBAFF_H264_16u(const EdgeFilterRecord_16u* rec) {
     const EdgeLanes16 lanes = deblock::MakeEdgeLanes16<1>(simd::Load4(rec->strength), simd::Load8(rec->clip),
                                                           rec->alpha[0], rec->beta[0], true, false);
     deblock::FilterChromaLanes16(p1, p0, qq0, q1, lanes, MaxValueLanes(rec->bitDepth));
-    const __m128i pq = _mm_unpacklo_epi16(p0, qq0);
-    simd::Store4(q0 - 1, pq);
-    simd::Store4(SampleRow16(q0, pitch, 1) - 1, _mm_srli_si128(pq, 4));
-    simd::Store4(SampleRow16(q0, pitch, 2) - 1, _mm_srli_si128(pq, 8));
-    simd::Store4(SampleRow16(q0, pitch, 3) - 1, _mm_srli_si128(pq, 12));
+    deblock::StorePairs4Rows(q0 - 1, pitch, _mm_unpacklo_epi16(p0, qq0));
     return StatusOk;
 }
 

@@ -492,6 +492,14 @@ ZVOPIX_INLINE __m128i MaxValueLanes(int32_t bitDepth) {
     return _mm_set1_epi16(static_cast<int16_t>((1u << bitDepth) - 1u));
 }
 
+// The four 32-bit lanes of v (two samples each) to `at` in rows 0..3.
+ZVOPIX_INLINE void StorePairs4Rows(uint16_t* at, int32_t pitch, __m128i v) {
+    simd::Store4(at, v);
+    simd::Store4(SampleRow16(at, pitch, 1), _mm_srli_si128(v, 4));
+    simd::Store4(SampleRow16(at, pitch, 2), _mm_srli_si128(v, 8));
+    simd::Store4(SampleRow16(at, pitch, 3), _mm_srli_si128(v, 12));
+}
+
 ZVOPIX_INLINE __m128i Load2(const void* p) { return _mm_cvtsi32_si128(LoadUnaligned<uint16_t>(p)); }
 
 ZVOPIX_INLINE void Transpose8(__m128i r[8]) { simd::Transpose8x8_16(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]); }

@@ -87,10 +87,8 @@ StatusCode FilterLumaVerEdges_H264_16u(const EdgeFilterRecord_16u* rec) {
         }
         const __m128i c13 = simd::Load16(cols + 8 * 17), c14 = simd::Load16(cols + 8 * 18);
         const __m128i lo = _mm_unpacklo_epi16(c13, c14), hi = _mm_unpackhi_epi16(c13, c14);
-        for (int y = 0; y < 4; ++y) {
-            simd::Store4(SampleRow16(rows, rec->pitch, y) + 13, _mm_srli_si128(lo, 4 * y));
-            simd::Store4(SampleRow16(rows, rec->pitch, y + 4) + 13, _mm_srli_si128(hi, 4 * y));
-        }
+        deblock::StorePairs4Rows(rows + 13, rec->pitch, lo);
+        deblock::StorePairs4Rows(SampleRow16(rows, rec->pitch, 4) + 13, rec->pitch, hi);
     }
     return StatusOk;
 }

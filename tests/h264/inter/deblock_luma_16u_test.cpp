@@ -138,18 +138,20 @@ TEST(DeblockLuma16uH264, KnownAnswers) {
     // q0' = (610 + 1220 + 1400 + 1400 + 700 + 4) >> 3 = 666, q1' = (610 + 2100 +
     // 2) >> 2 = 678, q2' = (1400 + 2100 + 700 + 700 + 610 + 4) >> 3 = 689.
     {
-        std::vector<uint16_t> mb(16 * 16);
+        // Columns -4 .. 15 of 16 rows; the macroblock starts at column 0.
+        std::vector<uint16_t> area(20 * 16);
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) mb[static_cast<size_t>(16 * y + x)] = x < 8 ? 610 : 700;
+            for (int x = 0; x < 20; ++x) area[static_cast<size_t>(20 * y + x)] = x < 12 ? 610 : 700;
         const uint16_t alpha[2] = {400, 400}, beta[2] = {40, 40}, tc0[16] = {};
         uint8_t bs[16] = {};
         bs[8] = 4;
-        const EdgeFilterRecord_16u rec{mb.data(), 16, alpha, beta, tc0, bs, 10};
+        const EdgeFilterRecord_16u rec{area.data() + 4, 20, alpha, beta, tc0, bs, 10};
         ASSERT_EQ(zvoiFilterDeblockingLumaVerEdge_H264_16u_C1IR(&rec), StatusOk);
         const uint16_t strong[8] = {610, 621, 633, 644, 666, 678, 689, 700};
         for (int y = 0; y < 16; ++y)
             for (int x = 4; x < 12; ++x)
-                EXPECT_EQ(mb[static_cast<size_t>(16 * y + x)], y < 4 ? strong[x - 4] : (x < 8 ? 610 : 700)) << y << "," << x;
+                EXPECT_EQ(area[static_cast<size_t>(20 * y + x + 4)], y < 4 ? strong[x - 4] : (x < 8 ? 610 : 700))
+                    << y << "," << x;
     }
     // The normal filter, alpha 100, beta 80, tc0 8, ap = aq = 0 (p2 and q2 far
     // from p0 and q0). p1 950, p0 1023, q0 1022, q1 1023: d = (-4 - 73 + 4) >> 3
