@@ -48,6 +48,9 @@ inline const std::vector<DeblockLayout>& DeblockLayouts16() {
     return l;
 }
 
+// The factor of the standard's 8-bit thresholds at a bit depth (1 up to 8).
+inline int DeblockScale(int bitDepth) { return bitDepth > 8 ? 1 << (bitDepth - 8) : 1; }
+
 template <class T>
 struct DeblockPlane {
     DeblockPlane(const DeblockArea& a, const DeblockLayout& l)

@@ -11,7 +11,8 @@
 namespace zvopix::test {
 namespace {
 
-constexpr int kBitDepths[] = {8, 9, 10, 12, 14, 16};
+// The bit depths of the standard, and one below 8 where the clip bound is 3.
+constexpr int kBitDepths[] = {2, 8, 9, 10, 12, 14, 16};
 
 struct ChromaOperands16 {
     std::array<uint16_t, 2> alpha, beta;
@@ -30,7 +31,7 @@ void Pick(Rng& rng, int trial, int bitDepth, ChromaOperands16& o) {
         case 6: for (int i = 8; i < 12; ++i) o.bs[i] = 4; break;                       // 4:2:2 edge 2 strong
         default: break;
     }
-    const int scale = 1 << (bitDepth - 8);
+    const int scale = DeblockScale(bitDepth);
     const bool wide = bitDepth == 16 && trial % 5 == 4;
     for (int i = 0; i < 2; ++i) {
         o.alpha[i] = static_cast<uint16_t>(trial % 11 == 3 && i == 0 ? 0 : wide ? rng.Range(1, 65535) : rng.Range(4, 90) * scale);
@@ -83,7 +84,7 @@ TEST(DeblockChroma16uH264, BlockEdgesMatchModel) {
                     Rng rng(++seed);
                     SCOPED_TRACE(testing::Message() << f.name << " depth " << bitDepth << " trial " << trial << " seed " << seed);
                     DeblockPlane<uint16_t> p(f.area, layout);
-                    const int maxValue = (1 << bitDepth) - 1, scale = 1 << (bitDepth - 8);
+                    const int maxValue = (1 << bitDepth) - 1, scale = DeblockScale(bitDepth);
                     if (trial % 13 == 12) p.Fill(rng, 65535, 65535, 0, true);  // samples above the bit depth's range
                     else p.Fill(rng, maxValue, (trial % 3 == 0 ? 60 : 10) * scale, trial % 4 == 0 ? 0 : 2 * scale, trial % 9 == 8);
                     ChromaOperands16 o;
@@ -116,7 +117,7 @@ TEST(DeblockChroma16uH264, FrameFieldEdgeMatchesModel) {
                 Rng rng(++seed);
                 SCOPED_TRACE(testing::Message() << "depth " << bitDepth << " trial " << trial << " seed " << seed);
                 DeblockPlane<uint16_t> p(DeblockArea{4, 4, 2, 0, true}, layout);
-                const int maxValue = (1 << bitDepth) - 1, scale = 1 << (bitDepth - 8);
+                const int maxValue = (1 << bitDepth) - 1, scale = DeblockScale(bitDepth);
                 p.Fill(rng, maxValue, (trial % 3 == 0 ? 60 : 10) * scale, 2 * scale, trial % 9 == 8);
                 ChromaOperands16 o;
                 Pick(rng, trial, bitDepth, o);

@@ -11,7 +11,8 @@
 namespace zvopix::test {
 namespace {
 
-constexpr int kBitDepths[] = {8, 9, 10, 12, 14, 16};
+// The bit depths of the standard, and one below 8 where the clip bound is 3.
+constexpr int kBitDepths[] = {2, 8, 9, 10, 12, 14, 16};
 
 struct LumaOperands16 {
     std::array<uint16_t, 2> alpha, beta;
@@ -37,7 +38,7 @@ void PickStrengths(Rng& rng, int trial, LumaOperands16& o) {
 // alpha 0, beta 0, or (bit depth 16) thresholds and tc0 anywhere in 16 bits,
 // where every sum of the filter leaves 16 bits.
 void PickThresholds(Rng& rng, int trial, int bitDepth, LumaOperands16& o) {
-    const int scale = 1 << (bitDepth - 8);
+    const int scale = DeblockScale(bitDepth);
     const bool wide = bitDepth == 16 && trial % 6 == 5;
     for (int i = 0; i < 2; ++i) {
         o.alpha[i] = static_cast<uint16_t>(trial % 11 == 3 && i == 0 ? 0 : wide ? rng.Range(1, 65535) : rng.Range(4, 90) * scale);
@@ -52,7 +53,7 @@ void PickThresholds(Rng& rng, int trial, int bitDepth, LumaOperands16& o) {
 // (out of the bit depth's range) samples anywhere in 16 bits.
 template <class P>
 void FillSamples(P& p, Rng& rng, int trial, int bitDepth) {
-    const int maxValue = (1 << bitDepth) - 1, scale = 1 << (bitDepth - 8);
+    const int maxValue = (1 << bitDepth) - 1, scale = DeblockScale(bitDepth);
     if (trial % 17 == 16) return p.Fill(rng, 65535, 65535, 0, true);
     p.Fill(rng, maxValue, (trial % 3 == 0 ? 60 : 12) * scale, trial % 4 == 0 ? 0 : 2 * scale, trial % 9 == 8);
 }
