@@ -411,14 +411,16 @@ ZVOPIX_INLINE StrongSide LumaStrongBiased16(__m128i p3, __m128i p2, __m128i p1, 
 }
 
 // One luma edge of eight lines whose samples p3 .. q3 lie at q0Row - 4 * step
-// .. q0Row + 3 * step (eight samples each; step in samples). Writes back p1 ..
-// q1, and p2 and q2 when `anyStrong`.
-ZVOPIX_INLINE void FilterLumaEdgeRows16(uint16_t* q0Row, ptrdiff_t step, const EdgeLanes16& e, bool anyStrong,
+// .. q0Row + 3 * step (eight samples each; step in samples). When a line
+// passes, writes back p1 .. q1, and p2 and q2 when `anyStrong`, and returns
+// true; otherwise writes nothing.
+ZVOPIX_INLINE bool FilterLumaEdgeRows16(uint16_t* q0Row, ptrdiff_t step, const EdgeLanes16& e, bool anyStrong,
                                         __m128i maxValue) {
-    const __m128i p2 = simd::Load16(q0Row - 3 * step), p1 = simd::Load16(q0Row - 2 * step);
-    const __m128i p0 = simd::Load16(q0Row - step), q0 = simd::Load16(q0Row);
-    const __m128i q1 = simd::Load16(q0Row + step), q2 = simd::Load16(q0Row + 2 * step);
+    const __m128i p1 = simd::Load16(q0Row - 2 * step), p0 = simd::Load16(q0Row - step);
+    const __m128i q0 = simd::Load16(q0Row), q1 = simd::Load16(q0Row + step);
     const __m128i pass = PassMask16(p1, p0, q0, q1, e);
+    if (_mm_movemask_epi8(pass) == 0) return false;
+    const __m128i p2 = simd::Load16(q0Row - 3 * step), q2 = simd::Load16(q0Row + 2 * step);
     const __m128i ap = _mm_xor_si128(NotBelow16(p2, p0, e.beta), AllOnes());
     const __m128i aq = _mm_xor_si128(NotBelow16(q2, q0, e.beta), AllOnes());
     const __m128i normal = _mm_andnot_si128(e.strong, pass);
@@ -435,7 +437,7 @@ ZVOPIX_INLINE void FilterLumaEdgeRows16(uint16_t* q0Row, ptrdiff_t step, const E
         simd::Store16(q0Row - step, p0n);
         simd::Store16(q0Row, q0n);
         simd::Store16(q0Row + step, q1n);
-        return;
+        return true;
     }
     const __m128i strong = _mm_and_si128(e.strong, pass);
     const __m128i s = _mm_andnot_si128(
@@ -454,6 +456,7 @@ ZVOPIX_INLINE void FilterLumaEdgeRows16(uint16_t* q0Row, ptrdiff_t step, const E
     simd::Store16(q0Row, Blend(strong, Blend(fullQ, _mm_xor_si128(sq.p0, bias), wq0), q0n));
     simd::Store16(q0Row + step, Blend(fullQ, _mm_xor_si128(sq.p1, bias), q1n));
     simd::Store16(q0Row + 2 * step, Blend(fullQ, _mm_xor_si128(sq.p2, bias), q2));
+    return true;
 }
 
 // Lanes of the words (or bytes) of a group of entries: each entry serves

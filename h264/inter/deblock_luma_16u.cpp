@@ -73,10 +73,12 @@ StatusCode FilterLumaVerEdges_H264_16u(const EdgeFilterRecord_16u* rec) {
         Transpose8(r);
         for (int c = 0; c < 4; ++c) simd::Store16(cols + 8 * (16 + c), r[c]);
 
+        bool changed = false;
         for (int e = 0; e < 4; ++e)
             if (filters[e])
-                deblock::FilterLumaEdgeRows16(cols + 8 * (4 * e + 4), 8, SegmentPairLanes(rec, e, 2 * h), strong[e],
-                                              maxValue);
+                changed |= deblock::FilterLumaEdgeRows16(cols + 8 * (4 * e + 4), 8, SegmentPairLanes(rec, e, 2 * h),
+                                                         strong[e], maxValue);
+        if (!changed) continue;  // no line passed: the rows are as they were
 
         // Back: columns -3 .. 12 as two groups of eight, 13 and 14 in pairs;
         // columns -4 and 15 are only read.
@@ -106,7 +108,8 @@ StatusCode FilterLumaVerEdgeMBAFF_H264_16u(const EdgeFilterRecord_16u* rec) {
     const bool anyStrong = bs[0] == 4 || bs[1] == 4 || bs[2] == 4 || bs[3] == 4;
     const EdgeLanes16 lanes = deblock::MakeEdgeLanes16<2>(simd::Load4(bs), simd::Load8(rec->clip), rec->alpha[0],
                                                           rec->beta[0], true, false);
-    deblock::FilterLumaEdgeRows16(lines + 8 * 4, 8, lanes, anyStrong, MaxValueLanes(rec->bitDepth));
+    if (!deblock::FilterLumaEdgeRows16(lines + 8 * 4, 8, lanes, anyStrong, MaxValueLanes(rec->bitDepth)))
+        return StatusOk;  // no line passed
     for (int i = 0; i < 8; ++i) r[i] = simd::Load16(lines + 8 * i);
     Transpose8(r);
     // Samples p2 .. q2 only: p3 and q3 are read, never written.
