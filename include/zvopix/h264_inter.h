@@ -221,6 +221,41 @@ ZVOPIX_API StatusCode zvoiInterpolateLumaTop_H264_16u_C1R(const SubpelBlockRecor
    replaced by it. */
 ZVOPIX_API StatusCode zvoiInterpolateLumaBottom_H264_16u_C1R(const SubpelBlockRecord_16u* record, int32_t count);
 
+/* ---- chroma interpolation ---- */
+
+/* Eighth-sample chroma prediction of an 8-bit block (width 2 with height 2, 4 or 8,
+   width 4 with an even height, width 8 with a multiple of 4) at fractions dx, dy
+   (0..7) from a padded reference. */
+ZVOPIX_API StatusCode zvoiInterpolateChroma_H264_8u_C1R(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                                                        int32_t dstStep, int32_t dx, int32_t dy, int32_t width,
+                                                        int32_t height);
+/* The same with the rows above the first frame row (src + count * srcStep)
+   replaced by it; height at most 16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaTop_H264_8u_C1R(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                                                           int32_t dstStep, int32_t dx, int32_t dy, int32_t count,
+                                                           int32_t width, int32_t height);
+/* The same with the rows below the last frame row (src + (height - 1 - count) *
+   srcStep) replaced by it; height at most 16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBottom_H264_8u_C1R(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                                                              int32_t dstStep, int32_t dx, int32_t dy,
+                                                              int32_t count, int32_t width, int32_t height);
+/* Eighth-sample chroma prediction of a 16-bit block (width and height 2, 4, 8 or 16)
+   from a padded reference; the record's bit depth is not read. */
+ZVOPIX_API StatusCode zvoiInterpolateChroma_H264_16u_C1R(const SubpelBlockRecord_16u* record);
+/* The same with the rows above the first frame row (src + count * srcStep) replaced by
+   it; a negative count replaces no row. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaTop_H264_16u_C1R(const SubpelBlockRecord_16u* record, int32_t count);
+/* The same with the rows below the last frame row (src + (height - 1 - count) * srcStep)
+   replaced by it. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBottom_H264_16u_C1R(const SubpelBlockRecord_16u* record, int32_t count);
+/* Chroma prediction of both planes of a block (U from src0 into dst0, then V from src1
+   into dst1) from its eighth-sample vector anywhere around the frame, samples outside
+   it replaced by the nearest frame sample; 8-bit sizes as the plain form, height at
+   most 16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBlock_H264_8u_P2R(const MotionBlockRecord_8u* record);
+/* The same for 16-bit samples: any even width 2..14 and even height 2..16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBlock_H264_16u_P2R(const MotionBlockRecord_16u* record);
+
 /* ---- end of interpolation ---- */
 
 #ifdef __cplusplus
