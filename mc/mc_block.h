@@ -222,6 +222,6 @@ inline constexpr auto MCBlockBKernels2x4 = MCBlockBTable<2, 4>(std::make_index_s
 inline constexpr auto MCBlockBKernels2x2 = MCBlockBTable<2, 2>(std::make_index_sequence<16>{});
 
 ZVOPIX_INLINE int32_t MCBlockSlot(int32_t position) { return position & 12; }
-ZVOPIX_INLINE int32_t MCBlockBSlot(int32_t posF, int32_t posB) { return PositionIndex(posF) + 4 * PositionIndex(posB); }
+ZVOPIX_INLINE int32_t MCBlockBSlot(int32_t posF, int32_t posB) { return HalfCodeIndex(posF) + 4 * HalfCodeIndex(posB); }
 
 }  // namespace zvopix

@@ -38,7 +38,7 @@ inline constexpr int kNoReference = -1;
 // The predictor of one reference at position index I with rounding R: the core
 // half-sample row predictor with the family's neighbour step S.
 template <int W, int S, int I, int R>
-using RowPredictor = blockcopy::HalfSampleRows<W, AxesOfPositionIndex(I), R, S>;
+using RowPredictor = HalfSampleRows<W, kHalfCodeOrder[I], R, S>;
 
 struct NoPredictor {
     ZVOPIX_INLINE NoPredictor(const uint8_t*, int32_t) {}
@@ -64,7 +64,7 @@ ZVOPIX_INLINE void StoreRowWithResidual(uint8_t* dst, const int16_t* residual, _
                                     : simd::Load16(ByteOffset(residual, 16));
         const __m128i lo = _mm_adds_epi16(simd::WidenLo8(p), e0);
         const __m128i hi = _mm_adds_epi16(simd::WidenHi8(p), e1);
-        blockcopy::StoreRow<16, kAligned>(dst, _mm_packus_epi16(lo, hi));
+        halfsample::StoreRow<16, kAligned>(dst, _mm_packus_epi16(lo, hi));
     } else {
         simd::Store8(dst, blockcopy::AddResidualRow(p, simd::Load16(residual)));
     }
@@ -136,7 +136,7 @@ inline constexpr std::array<MCRowKernel, 8> MCRowKernelsUV = MCRowTable<16, 2>(s
 inline constexpr std::array<MCRowKernel, 8> MCRowKernels8 = MCRowTable<8, 1>(std::make_index_sequence<8>{});
 
 ZVOPIX_INLINE int32_t MCRowSlot(int32_t position, int32_t rounding) {
-    return 2 * PositionIndex(position) + (rounding & 1);
+    return 2 * HalfCodeIndex(position) + (rounding & 1);
 }
 
 // Forward prediction at position index IF, backward at IB, both with rounding
@@ -161,7 +161,7 @@ inline constexpr std::array<MCRowBKernel, 32> MCRowBKernelsUV = MCRowBTable<16, 
 inline constexpr std::array<MCRowBKernel, 32> MCRowBKernels8 = MCRowBTable<8, 1>(std::make_index_sequence<32>{});
 
 ZVOPIX_INLINE int32_t MCRowBSlot(int32_t posF, int32_t posB, int32_t rounding) {
-    return 2 * PositionIndex(posF) + 8 * PositionIndex(posB) + (rounding & 1);
+    return 2 * HalfCodeIndex(posF) + 8 * HalfCodeIndex(posB) + (rounding & 1);
 }
 
 }  // namespace zvopix

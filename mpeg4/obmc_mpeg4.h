@@ -20,13 +20,13 @@ namespace zvopix {
 
 // ---- 4x8 half-sample copies (the halves of an 8x8 block) ----
 
-inline constexpr auto CopyBlock4x8_8u = &CopyBlockHalf<4, 8, Axes::Full, 0>;
-inline constexpr auto CopyBlock4x8H0_8u = &CopyBlockHalf<4, 8, Axes::Horizontal, 0>;
-inline constexpr auto CopyBlock4x8H1_8u = &CopyBlockHalf<4, 8, Axes::Horizontal, 1>;
-inline constexpr auto CopyBlock4x8V0_8u = &CopyBlockHalf<4, 8, Axes::Vertical, 0>;
-inline constexpr auto CopyBlock4x8V1_8u = &CopyBlockHalf<4, 8, Axes::Vertical, 1>;
-inline constexpr auto CopyBlock4x8HV0_8u = &CopyBlockHalf<4, 8, Axes::Both, 0>;
-inline constexpr auto CopyBlock4x8HV1_8u = &CopyBlockHalf<4, 8, Axes::Both, 1>;
+inline constexpr auto CopyBlock4x8_8u = &CopyBlockHalf<4, 8, HalfSample::Full, 0>;
+inline constexpr auto CopyBlock4x8H0_8u = &CopyBlockHalf<4, 8, HalfSample::Horizontal, 0>;
+inline constexpr auto CopyBlock4x8H1_8u = &CopyBlockHalf<4, 8, HalfSample::Horizontal, 1>;
+inline constexpr auto CopyBlock4x8V0_8u = &CopyBlockHalf<4, 8, HalfSample::Vertical, 0>;
+inline constexpr auto CopyBlock4x8V1_8u = &CopyBlockHalf<4, 8, HalfSample::Vertical, 1>;
+inline constexpr auto CopyBlock4x8HV0_8u = &CopyBlockHalf<4, 8, HalfSample::Both, 0>;
+inline constexpr auto CopyBlock4x8HV1_8u = &CopyBlockHalf<4, 8, HalfSample::Both, 1>;
 
 // Slot (axes & 3) * 2 + (rounding & 1), as the core copy tables.
 inline constexpr CopyBlockKernel CopyBlock4x8Kernels[8] = {
@@ -129,7 +129,7 @@ ZVOPIX_INLINE const uint8_t* HalfSampleBlock(const uint8_t* src, int32_t srcPitc
     return Row(src, srcPitch, mv->dy >> 1) + (mv->dx >> 1);
 }
 ZVOPIX_INLINE uint32_t HalfSampleVectorSlot(const MotionVector16* mv, int32_t rounding) {
-    return static_cast<uint32_t>(HalfSampleSlot((mv->dx & 1) | ((mv->dy & 1) << 1), rounding));
+    return static_cast<uint32_t>(AxesRoundingSlot((mv->dx & 1) | ((mv->dy & 1) << 1), rounding));
 }
 
 }  // namespace obmc

@@ -6,6 +6,7 @@
 // Clip3(0, frameW - 1, startX + i) and row Clip3(0, frameH - 1, startY + j).
 #pragma once
 
+#include <emmintrin.h>
 #include <stdint.h>
 
 #include <array>
@@ -142,8 +143,61 @@ ZVOPIX_INLINE int32_t FetchRefBlock_16u(int32_t flags, InterpKernelArgs* args) {
 inline void CopyBlockRows_8u(const InterpKernelArgs* a) {
     const uint8_t* s = static_cast<const uint8_t*>(a->src);
     uint8_t* d = static_cast<uint8_t*>(a->dst);
-    for (int32_t r = 0; r < a->height; ++r, s = Row(s, a->srcStep, 1), d = Row(d, a->dstStep, 1))
-        CopyRun(s, d, a->width);
+    const int32_t ss = a->srcStep, ds = a->dstStep;
+    // The block widths of the luma forms as single moves per row.
+    if (a->width == 16) {
+        for (int32_t r = 0; r < a->height; ++r, s = Row(s, ss, 1), d = Row(d, ds, 1))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+        return;
+    }
+    if (a->width == 8) {
+        for (int32_t r = 0; r < a->height; ++r, s = Row(s, ss, 1), d = Row(d, ds, 1))
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)));
+        return;
+    }
+    for (int32_t r = 0; r < a->height; ++r, s = Row(s, ss, 1), d = Row(d, ds, 1)) CopyRun(s, d, a->width);
+}
+
+// The 6-tap (H.264) and 4-tap (AVS) luma block forms need the same area: the
+// block, and two columns left and three right of it when dx is not 0, two rows
+// above and three below when dy is not 0.
+//
+// Fills the record's kernel fields and the needed area; returns the flags.
+template <class Record>
+ZVOPIX_INLINE int32_t PrepareLumaBlock(const Record* r, InterpKernelArgs& a) {
+    a.dx = r->mvX & 3;
+    a.dy = r->mvY & 3;
+    a.width = r->blockWidth;
+    a.height = r->blockHeight;
+    const int64_t startX = int64_t{r->blockX} + (r->mvX >> 2) - (a.dx ? 2 : 0);
+    const int64_t startY = int64_t{r->blockY} + (r->mvY >> 2) - (a.dy ? 2 : 0);
+    return SetNeededArea(a, startX, startY, a.dx ? a.width + 5 : a.width, a.dy ? a.height + 5 : a.height,
+                         r->frameWidth, r->frameHeight);
+}
+
+// Points the record at the block's integer sample: in the frame when no flag
+// is set, otherwise in the fetched copy of the area at `area` (rows of
+// (needW + 15) & ~15 samples).
+template <class T, class Record>
+ZVOPIX_INLINE void PlaceSource(const Record* r, InterpKernelArgs& a, int32_t flags, T* area) {
+    const int32_t margin = (a.dx ? 2 : 0);
+    const int32_t marginRows = (a.dy ? 2 : 0);
+    if (flags == 0) {
+        a.src = SampleRow(r->src0, r->srcPitch, int64_t{a.startY} + marginRows) + (a.startX + margin);
+        a.srcStep = r->srcPitch;
+    } else {
+        const int32_t pitch = (a.needW + 15) & ~15;
+        a.src = r->src0;
+        a.srcStep = r->srcPitch;
+        a.dst = area;
+        a.dstStep = pitch;
+        if constexpr (sizeof(T) == 1) FetchRefBlock_8u(flags, &a);
+        else FetchRefBlock_16u(flags, &a);
+        a.src = SampleRow(area, pitch, marginRows) + margin;
+        a.srcStep = pitch;
+    }
+    a.dst = r->dst0;
+    a.dstStep = r->dstPitch;
 }
 
 }  // namespace zvopix

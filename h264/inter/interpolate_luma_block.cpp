@@ -21,44 +21,6 @@ ZVOPIX_INLINE StatusCode CheckLumaBlock(const Record* r, bool width12) {
     return StatusOk;
 }
 
-// Fills the record's kernel fields and the needed area; returns the flags.
-template <class Record>
-ZVOPIX_INLINE int32_t PrepareLumaBlock(const Record* r, InterpKernelArgs& a) {
-    a.dx = r->mvX & 3;
-    a.dy = r->mvY & 3;
-    a.width = r->blockWidth;
-    a.height = r->blockHeight;
-    const int64_t startX = int64_t{r->blockX} + (r->mvX >> 2) - (a.dx ? 2 : 0);
-    const int64_t startY = int64_t{r->blockY} + (r->mvY >> 2) - (a.dy ? 2 : 0);
-    return SetNeededArea(a, startX, startY, a.dx ? a.width + 5 : a.width, a.dy ? a.height + 5 : a.height,
-                         r->frameWidth, r->frameHeight);
-}
-
-// Points the record at the block's integer sample: in the frame when no flag
-// is set, otherwise in the fetched copy of the area at `area` (rows of
-// (needW + 15) & ~15 samples).
-template <class T, class Record>
-ZVOPIX_INLINE void PlaceSource(const Record* r, InterpKernelArgs& a, int32_t flags, T* area) {
-    const int32_t margin = (a.dx ? 2 : 0);
-    const int32_t marginRows = (a.dy ? 2 : 0);
-    if (flags == 0) {
-        a.src = SampleRow(r->src0, r->srcPitch, int64_t{a.startY} + marginRows) + (a.startX + margin);
-        a.srcStep = r->srcPitch;
-    } else {
-        const int32_t pitch = (a.needW + 15) & ~15;
-        a.src = r->src0;
-        a.srcStep = r->srcPitch;
-        a.dst = area;
-        a.dstStep = pitch;
-        if constexpr (sizeof(T) == 1) FetchRefBlock_8u(flags, &a);
-        else FetchRefBlock_16u(flags, &a);
-        a.src = SampleRow(area, pitch, marginRows) + margin;
-        a.srcStep = pitch;
-    }
-    a.dst = r->dst0;
-    a.dstStep = r->dstPitch;
-}
-
 }  // namespace
 
 ZVOPIX_EXPORT StatusCode zvoiInterpolateLumaBlock_H264_8u_P1R(const MotionBlockRecord_8u* r) {
