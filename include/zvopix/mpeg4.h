@@ -198,6 +198,21 @@ ZVOPIX_API StatusCode zvoiFilterDeringingSmooth8x8_MPEG4_8u_C1R(const uint8_t* s
                                                                uint8_t* dst, int32_t dstPitch, int32_t qp,
                                                                int32_t threshold);
 
+/* Reports the buffer size of a sprite warp record (384 bytes). */
+ZVOPIX_API StatusCode zvoiWarpGetSize_MPEG4(int32_t* size);
+/* Builds a sprite warp record, at the buffer's first 16-byte boundary, from 0 to 4 warping points. */
+ZVOPIX_API StatusCode zvoiWarpInit_MPEG4(void* buffer, const int32_t* du, const int32_t* dv,
+                                         int32_t numWarpingPoints, int32_t spriteType, int32_t warpingAccuracy,
+                                         int32_t roundingType, int32_t quarterSample, int32_t fcode,
+                                         const PlaneRect* spriteRect, const PlaneRect* vopRect);
+/* The global motion vector of the GMC macroblock at (xOffset, yOffset) under a warp record. */
+ZVOPIX_API StatusCode zvoiCalcGlobalMV_MPEG4(int32_t xOffset, int32_t yOffset, MotionVector16* mv,
+                                             const void* record);
+/* Changes the brightness of a sprite region in place by brightnessChange percent (-112..1648). */
+ZVOPIX_API StatusCode zvoiChangeSpriteBrightness_MPEG4_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                               int32_t width, int32_t height,
+                                                               int32_t brightnessChange);
+
 #ifdef __cplusplus
 }
 #endif
