@@ -88,7 +88,7 @@ __attribute__((noinline)) StatusCode PredictChromaOutside_16u(const MotionBlockR
     a.bitDepth = r->bitDepth;
     alignas(64) uint16_t area[17 * 16];
     PredictThroughArea(r, a, NeededArea(r, dx, dy),
-                       InterpChromaBlockKernels_16u[static_cast<size_t>((dy ? 2 : 0) | (dx ? 1 : 0))], area);
+                       InterpChromaBlockKernels_16u[static_cast<size_t>(InterpChromaSlot_16u(dx, dy))], area);
     return StatusOk;
 }
 
@@ -113,7 +113,7 @@ ZVOPIX_EXPORT StatusCode zvoiInterpolateChromaBlock_H264_16u_P2R(const MotionBlo
     const int32_t dx = r->mvX & 7, dy = r->mvY & 7;
     const ChromaArea c = NeededArea(r, dx, dy);
     if (!InsideFrame(r, c)) return PredictChromaOutside_16u(r, dx, dy);
-    const InterpKernel kernel = InterpChromaBlockKernels_16u[static_cast<size_t>((dy ? 2 : 0) | (dx ? 1 : 0))];
+    const InterpKernel kernel = InterpChromaBlockKernels_16u[static_cast<size_t>(InterpChromaSlot_16u(dx, dy))];
     InterpKernelArgs a;
     a.src = SampleRow(r->src0, r->srcPitch, c.startY) + c.startX;
     a.srcStep = r->srcPitch;
