@@ -142,7 +142,8 @@ ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* ds
     } else {
         // (A, B) pairs of row y take the upper weights, (C, D) of row y + 1 the lower.
         const uint32_t px = FractionPair(dx);
-        const __m128i ab = Broadcast16(px * static_cast<uint32_t>(8 - dy)), cd = Broadcast16(px * static_cast<uint32_t>(dy));
+        const __m128i ab = Broadcast16(px * static_cast<uint32_t>(8 - dy));
+        const __m128i cd = Broadcast16(px * static_cast<uint32_t>(dy));
         const __m128i round = RoundBy64();
         __m128i p0 = Pairs<W>(src);
         for (; height > 0; height -= 2 * kSteps) for (int step = 0; step < kSteps; ++step) {

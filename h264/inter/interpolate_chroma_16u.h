@@ -125,6 +125,23 @@ inline constexpr std::array<InterpChromaKernel16, 4> InterpChromaKernels_16u = {
     &InterpChromaKernel_16u<false, false>, &InterpChromaKernel_16u<true, false>, &InterpChromaKernel_16u<false, true>,
     &InterpChromaKernel_16u<true, true>};
 
+// The same kernels taking their operands one by one (steps in samples), for
+// the block form's in-frame path. Return StatusOk.
+using InterpChromaOperandKernel16 = StatusCode (*)(const uint16_t* src, int32_t srcStep, uint16_t* dst,
+                                                   int32_t dstStep, int32_t dx, int32_t dy, int32_t width,
+                                                   int32_t height);
+
+template <bool kH, bool kV>
+StatusCode InterpChromaOperandKernel_16u(const uint16_t* src, int32_t srcStep, uint16_t* dst, int32_t dstStep,
+                                         int32_t dx, int32_t dy, int32_t width, int32_t height) {
+    chroma16::PredictBlock<kH, kV>(src, srcStep, dst, dstStep, dx, dy, width, height);
+    return StatusOk;
+}
+
+inline constexpr std::array<InterpChromaOperandKernel16, 4> InterpChromaOperandKernels_16u = {
+    &InterpChromaOperandKernel_16u<false, false>, &InterpChromaOperandKernel_16u<true, false>,
+    &InterpChromaOperandKernel_16u<false, true>, &InterpChromaOperandKernel_16u<true, true>};
+
 // The block form's kernels, slot (dy ? 2 : 0) | (dx ? 1 : 0): copy, horizontal,
 // vertical, both. They read src, srcStep, dst, dstStep, dx, dy, width and height.
 inline constexpr std::array<InterpKernel, 4> InterpChromaBlockKernels_16u = {
