@@ -205,6 +205,14 @@ ZVOPIX_API StatusCode zvoiWarpInit_MPEG4(void* buffer, const int32_t* du, const 
                                          int32_t numWarpingPoints, int32_t spriteType, int32_t warpingAccuracy,
                                          int32_t roundingType, int32_t quarterSample, int32_t fcode,
                                          const PlaneRect* spriteRect, const PlaneRect* vopRect);
+/* The luma prediction of dstRect through a warp record: clamped bilinear sampling of the sprite rectangle. */
+ZVOPIX_API StatusCode zvoiWarpLuma_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                int32_t dstPitch, const PlaneRect* dstRect, const void* record);
+/* The Cb and Cr predictions of dstRect through a warp record, both sampled at the same positions. */
+ZVOPIX_API StatusCode zvoiWarpChroma_MPEG4_8u_P2R(const uint8_t* srcCb, int32_t srcCbPitch, const uint8_t* srcCr,
+                                                  int32_t srcCrPitch, uint8_t* dstCb, int32_t dstCbPitch,
+                                                  uint8_t* dstCr, int32_t dstCrPitch, const PlaneRect* dstRect,
+                                                  const void* record);
 /* The global motion vector of the GMC macroblock at (xOffset, yOffset) under a warp record. */
 ZVOPIX_API StatusCode zvoiCalcGlobalMV_MPEG4(int32_t xOffset, int32_t yOffset, MotionVector16* mv,
                                              const void* record);

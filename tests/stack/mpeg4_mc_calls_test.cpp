@@ -117,3 +117,23 @@ ZVOPIX_STACK_CASE(zvoiChangeSpriteBrightness_MPEG4_8u_C1IR) {
     for (int32_t change : {-50, 30})
         call(zvoiChangeSpriteBrightness_MPEG4_8u_C1IR, pool.u8[1] + 3, kP, int32_t{21}, int32_t{5}, change);
 }
+ZVOPIX_STACK_CASE(zvoiWarpLuma_MPEG4_8u_C1R) {
+    // Per number of points: a 16x16 block inside (the copies), one across the
+    // rectangle's edge and an odd size.
+    const PlaneRect rects[3] = {{8, 8, 16, 16}, {40, 20, 16, 16}, {3, 5, 7, 5}};
+    for (int32_t points = 0; points <= 4; ++points) {
+        const void* record = WarpRecordIn(pool, points);
+        for (const PlaneRect& rect : rects)
+            call(zvoiWarpLuma_MPEG4_8u_C1R, static_cast<const uint8_t*>(pool.u8[0]), kP, pool.u8[2] + 1, kP, &rect,
+                 record);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiWarpChroma_MPEG4_8u_P2R) {
+    const PlaneRect rects[3] = {{4, 4, 8, 8}, {20, 10, 8, 8}, {1, 2, 5, 3}};
+    for (int32_t points = 0; points <= 4; ++points) {
+        const void* record = WarpRecordIn(pool, points);
+        for (const PlaneRect& rect : rects)
+            call(zvoiWarpChroma_MPEG4_8u_P2R, static_cast<const uint8_t*>(pool.u8[0]), kP,
+                 static_cast<const uint8_t*>(pool.u8[1]), kP, pool.u8[2] + 1, kP, pool.u8[3] + 3, kP, &rect, record);
+    }
+}
