@@ -58,10 +58,10 @@ ZVOPIX_INLINE __m128i Pair16(int16_t a, int16_t b) {
                                                static_cast<uint16_t>(a)));
 }
 
-// out[y] = sat16(sum_i T[i][y] in[i] + kRound) >> kShift over the four 32-bit
-// lanes of the unpacked halves; kInputs 4 treats in[4..7] as zero.
+// The even half of a pass over the four 32-bit lanes of the unpacked pairs:
+// e[y] = T[0][y] in0 + T[2][y] in2 + T[4][y] in4 + T[6][y] in6 + kRound.
 template <int kInputs, int kRound>
-ZVOPIX_INLINE void PassHalf(__m128i p04, __m128i p26, __m128i p13, __m128i p57, __m128i out[8]) {
+ZVOPIX_INLINE void EvenHalf(__m128i p04, __m128i p26, __m128i e[4]) {
     const __m128i round = _mm_set1_epi32(kRound);
     __m128i a0, a1, b0, b1;
     if constexpr (kInputs == 8) {
@@ -70,31 +70,23 @@ ZVOPIX_INLINE void PassHalf(__m128i p04, __m128i p26, __m128i p13, __m128i p57, 
         b0 = _mm_madd_epi16(p26, Pair16(10, 4));
         b1 = _mm_madd_epi16(p26, Pair16(4, -10));
     } else {
-        // p04 and p26 hold in0 and in2 widened to 32 bits.
+        // p04 holds in0 widened to 32 bits, p26 in2 beside zero.
         a0 = _mm_add_epi32(_mm_slli_epi32(p04, 3), round);
         a1 = a0;
         b0 = _mm_madd_epi16(p26, Pair16(10, 0));
         b1 = _mm_madd_epi16(p26, Pair16(4, 0));
     }
-    const __m128i e0 = _mm_add_epi32(a0, b0), e3 = _mm_sub_epi32(a0, b0);
-    const __m128i e1 = _mm_add_epi32(a1, b1), e2 = _mm_sub_epi32(a1, b1);
-    __m128i o0, o1, o2, o3;
-    if constexpr (kInputs == 8) {
-        o0 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(10, 9)), _mm_madd_epi16(p57, Pair16(6, 2)));
-        o1 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(9, -2)), _mm_madd_epi16(p57, Pair16(-10, -6)));
-        o2 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(6, -10)), _mm_madd_epi16(p57, Pair16(2, 9)));
-        o3 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(2, -6)), _mm_madd_epi16(p57, Pair16(9, -10)));
-    } else {
-        (void)p57;
-        o0 = _mm_madd_epi16(p13, Pair16(10, 9));
-        o1 = _mm_madd_epi16(p13, Pair16(9, -2));
-        o2 = _mm_madd_epi16(p13, Pair16(6, -10));
-        o3 = _mm_madd_epi16(p13, Pair16(2, -6));
-    }
-    out[0] = _mm_add_epi32(e0, o0), out[7] = _mm_sub_epi32(e0, o0);
-    out[1] = _mm_add_epi32(e1, o1), out[6] = _mm_sub_epi32(e1, o1);
-    out[2] = _mm_add_epi32(e2, o2), out[5] = _mm_sub_epi32(e2, o2);
-    out[3] = _mm_add_epi32(e3, o3), out[4] = _mm_sub_epi32(e3, o3);
+    e[0] = _mm_add_epi32(a0, b0), e[3] = _mm_sub_epi32(a0, b0);
+    e[1] = _mm_add_epi32(a1, b1), e[2] = _mm_sub_epi32(a1, b1);
+}
+
+// The odd half for output y: T[1][y] in1 + T[3][y] in3 + T[5][y] in5 + T[7][y] in7.
+template <int kInputs, int y>
+ZVOPIX_INLINE __m128i OddHalf(__m128i p13, __m128i p57) {
+    constexpr int16_t k[4][4] = {{10, 9, 6, 2}, {9, -2, -10, -6}, {6, -10, 2, 9}, {2, -6, 9, -10}};
+    const __m128i o = _mm_madd_epi16(p13, Pair16(k[y][0], k[y][1]));
+    if constexpr (kInputs == 4) return o;
+    else return _mm_add_epi32(o, _mm_madd_epi16(p57, Pair16(k[y][2], k[y][3])));
 }
 
 // The pairs a pass multiplies: in[i] interleaved with in[j], or, for a pass over
@@ -115,24 +107,43 @@ ZVOPIX_INLINE void Pairs(const __m128i in[8], __m128i& p04, __m128i& p26, __m128
     }
 }
 
-// A whole pass over eight lanes: the output lines saturated and shifted.
+// Outputs y and 7 - y from both halves: saturated to 16 bits, then shifted.
+template <int kInputs, int kShift, int y>
+ZVOPIX_INLINE void OutputPair(const __m128i eLo[4], const __m128i eHi[4], __m128i p13Lo, __m128i p57Lo,
+                              __m128i p13Hi, __m128i p57Hi, __m128i v[8]) {
+    const __m128i oLo = OddHalf<kInputs, y>(p13Lo, p57Lo), oHi = OddHalf<kInputs, y>(p13Hi, p57Hi);
+    v[y] = _mm_srai_epi16(_mm_packs_epi32(_mm_add_epi32(eLo[y], oLo), _mm_add_epi32(eHi[y], oHi)), kShift);
+    v[7 - y] = _mm_srai_epi16(_mm_packs_epi32(_mm_sub_epi32(eLo[y], oLo), _mm_sub_epi32(eHi[y], oHi)), kShift);
+}
+
+// A whole pass over eight lanes, in place: v[y] = sat16(sum_i T[i][y] v[i] +
+// kRound) >> kShift; kInputs 4 treats v[4..7] as zero.
 template <int kInputs, int kRound, int kShift>
 ZVOPIX_INLINE void Pass8(__m128i v[8]) {
-    __m128i p04, p26, p13, p57, lo[8], hi[8];
-    Pairs<kInputs, false>(v, p04, p26, p13, p57);
-    PassHalf<kInputs, kRound>(p04, p26, p13, p57, lo);
-    Pairs<kInputs, true>(v, p04, p26, p13, p57);
-    PassHalf<kInputs, kRound>(p04, p26, p13, p57, hi);
-    for (int y = 0; y < 8; ++y) v[y] = _mm_srai_epi16(_mm_packs_epi32(lo[y], hi[y]), kShift);
+    __m128i p04, p26, p13Lo, p57Lo, p13Hi, p57Hi, eLo[4], eHi[4];
+    Pairs<kInputs, false>(v, p04, p26, p13Lo, p57Lo);
+    EvenHalf<kInputs, kRound>(p04, p26, eLo);
+    Pairs<kInputs, true>(v, p04, p26, p13Hi, p57Hi);
+    EvenHalf<kInputs, kRound>(p04, p26, eHi);
+    OutputPair<kInputs, kShift, 0>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
+    OutputPair<kInputs, kShift, 1>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
+    OutputPair<kInputs, kShift, 2>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
+    OutputPair<kInputs, kShift, 3>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
 }
 
 // The same over the low four lanes only; the high lanes of the outputs are 0.
 template <int kInputs, int kRound, int kShift>
 ZVOPIX_INLINE void Pass4(__m128i v[8]) {
-    __m128i p04, p26, p13, p57, lo[8];
+    __m128i p04, p26, p13, p57, e[4];
     Pairs<kInputs, false>(v, p04, p26, p13, p57);
-    PassHalf<kInputs, kRound>(p04, p26, p13, p57, lo);
-    for (int y = 0; y < 8; ++y) v[y] = _mm_srai_epi16(_mm_packs_epi32(lo[y], _mm_setzero_si128()), kShift);
+    EvenHalf<kInputs, kRound>(p04, p26, e);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i o[4] = {OddHalf<kInputs, 0>(p13, p57), OddHalf<kInputs, 1>(p13, p57), OddHalf<kInputs, 2>(p13, p57),
+                          OddHalf<kInputs, 3>(p13, p57)};
+    for (int y = 0; y < 4; ++y) {
+        v[y] = _mm_srai_epi16(_mm_packs_epi32(_mm_add_epi32(e[y], o[y]), zero), kShift);
+        v[7 - y] = _mm_srai_epi16(_mm_packs_epi32(_mm_sub_epi32(e[y], o[y]), zero), kShift);
+    }
 }
 
 ZVOPIX_INLINE void TransformFull(int16_t* c, __m128i v[8]) {
