@@ -11,8 +11,7 @@
 
 #include "avs/dequant_transform.h"
 #include "avs/intra_predict.h"
-#include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/h264/intra/intra_bench.h"
 #include "tests/support/ref_avs_recon.h"
 #include "zvopix/avs.h"
 
@@ -58,16 +57,6 @@ void Call(Operands* o) {
     }
 }
 
-template <void (*Fn)(Operands*)>
-void Run(benchmark::State& state) {
-    Operands o;
-    for (auto _ : state) {
-        Fn(&o);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, Fn, &o);
-}
-
 // The export itself through a function pointer, the cursor put back before
 // each call.
 void RunOneBlockExport(benchmark::State& state) {
@@ -85,8 +74,7 @@ void RunOneBlockExport(benchmark::State& state) {
 
 template <Kind kKind>
 void Register(const char* name) {
-    benchmark::RegisterBenchmark((std::string(name) + "/ref").c_str(), Run<Call<false, kKind>>);
-    benchmark::RegisterBenchmark((std::string(name) + "/simd").c_str(), Run<Call<true, kKind>>);
+    RegisterPair<Operands, Call<false, kKind>, Call<true, kKind>>(name);
 }
 
 // One predictor on a block inside the random picture, every neighbour present.
