@@ -12,7 +12,10 @@
 // first pass runs on the transposed block and leaves the columns of H, which
 // are transposed back into rows for the second pass. The even half of T is
 // folded into two butterflies, the odd half into pairs of pmaddwd; the sums with
-// their rounding term are saturated by packssdw and then shifted by psraw.
+// their rounding term are saturated by packssdw and then shifted by psraw. Each
+// half of a pass (four lanes) packs its outputs y and 7 - y together, which
+// keeps few registers live on 32-bit builds; the first step of the transpose
+// and the final stores take the pairs apart again.
 #include "avs/dequant_transform.h"
 
 #include "core/simd.h"
@@ -107,62 +110,66 @@ ZVOPIX_INLINE void Pairs(const __m128i in[8], __m128i& p04, __m128i& p26, __m128
     }
 }
 
-// Outputs y and 7 - y from both halves: saturated to 16 bits, then shifted.
-template <int kInputs, int kShift, int y>
-ZVOPIX_INLINE void OutputPair(const __m128i eLo[4], const __m128i eHi[4], __m128i p13Lo, __m128i p57Lo,
-                              __m128i p13Hi, __m128i p57Hi, __m128i v[8]) {
-    const __m128i oLo = OddHalf<kInputs, y>(p13Lo, p57Lo), oHi = OddHalf<kInputs, y>(p13Hi, p57Hi);
-    v[y] = _mm_srai_epi16(_mm_packs_epi32(_mm_add_epi32(eLo[y], oLo), _mm_add_epi32(eHi[y], oHi)), kShift);
-    v[7 - y] = _mm_srai_epi16(_mm_packs_epi32(_mm_sub_epi32(eLo[y], oLo), _mm_sub_epi32(eHi[y], oHi)), kShift);
-}
-
-// A whole pass over eight lanes, in place: v[y] = sat16(sum_i T[i][y] v[i] +
-// kRound) >> kShift; kInputs 4 treats v[4..7] as zero.
-template <int kInputs, int kRound, int kShift>
-ZVOPIX_INLINE void Pass8(__m128i v[8]) {
-    __m128i p04, p26, p13Lo, p57Lo, p13Hi, p57Hi, eLo[4], eHi[4];
-    Pairs<kInputs, false>(v, p04, p26, p13Lo, p57Lo);
-    EvenHalf<kInputs, kRound>(p04, p26, eLo);
-    Pairs<kInputs, true>(v, p04, p26, p13Hi, p57Hi);
-    EvenHalf<kInputs, kRound>(p04, p26, eHi);
-    OutputPair<kInputs, kShift, 0>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
-    OutputPair<kInputs, kShift, 1>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
-    OutputPair<kInputs, kShift, 2>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
-    OutputPair<kInputs, kShift, 3>(eLo, eHi, p13Lo, p57Lo, p13Hi, p57Hi, v);
-}
-
-// The same over the low four lanes only; the high lanes of the outputs are 0.
-template <int kInputs, int kRound, int kShift>
-ZVOPIX_INLINE void Pass4(__m128i v[8]) {
+// One half of a pass (four lanes) with its outputs packed in pairs: q[y] holds
+// output y in its low four lanes and output 7 - y in its high four, each
+// sat16(sum_i T[i][y] in[i] + kRound) >> kShift. Packing within the half keeps
+// few registers live; the transposes and stores below undo the pairing.
+template <int kInputs, int kRound, int kShift, bool kHigh>
+ZVOPIX_INLINE void PackedHalf(const __m128i in[8], __m128i q[4]) {
     __m128i p04, p26, p13, p57, e[4];
-    Pairs<kInputs, false>(v, p04, p26, p13, p57);
+    Pairs<kInputs, kHigh>(in, p04, p26, p13, p57);
     EvenHalf<kInputs, kRound>(p04, p26, e);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i o[4] = {OddHalf<kInputs, 0>(p13, p57), OddHalf<kInputs, 1>(p13, p57), OddHalf<kInputs, 2>(p13, p57),
-                          OddHalf<kInputs, 3>(p13, p57)};
+    auto out = [&](int y, __m128i o) {
+        q[y] = _mm_srai_epi16(_mm_packs_epi32(_mm_add_epi32(e[y], o), _mm_sub_epi32(e[y], o)), kShift);
+    };
+    out(0, OddHalf<kInputs, 0>(p13, p57));
+    out(1, OddHalf<kInputs, 1>(p13, p57));
+    out(2, OddHalf<kInputs, 2>(p13, p57));
+    out(3, OddHalf<kInputs, 3>(p13, p57));
+}
+
+// Rows 0..3 of a block from the packed outputs of a pass over its columns:
+// q[x] holds rows 0..3 of column x low and of column 7 - x high (the
+// transpose's first step takes the columns in pairs 0-1, 2-3, 4-5, 6-7).
+ZVOPIX_INLINE void RowsFromPackedColumns(const __m128i q[4], __m128i rows[4]) {
+    const __m128i c01 = _mm_unpacklo_epi16(q[0], q[1]), c67 = _mm_unpackhi_epi16(q[1], q[0]);
+    const __m128i c23 = _mm_unpacklo_epi16(q[2], q[3]), c45 = _mm_unpackhi_epi16(q[3], q[2]);
+    const __m128i r01a = _mm_unpacklo_epi32(c01, c23), r23a = _mm_unpackhi_epi32(c01, c23);
+    const __m128i r01b = _mm_unpacklo_epi32(c45, c67), r23b = _mm_unpackhi_epi32(c45, c67);
+    rows[0] = _mm_unpacklo_epi64(r01a, r01b), rows[1] = _mm_unpackhi_epi64(r01a, r01b);
+    rows[2] = _mm_unpacklo_epi64(r23a, r23b), rows[3] = _mm_unpackhi_epi64(r23a, r23b);
+}
+
+// The second pass over the rows of H and the store: lo[y] and hi[y] hold
+// columns 0..3 and 4..7 of residual rows y (low) and 7 - y (high).
+template <int kInputs>
+ZVOPIX_INLINE void SecondPassAndStore(int16_t* c, const __m128i h[8]) {
+    __m128i lo[4], hi[4];
+    PackedHalf<kInputs, 64, 7, false>(h, lo);
+    PackedHalf<kInputs, 64, 7, true>(h, hi);
     for (int y = 0; y < 4; ++y) {
-        v[y] = _mm_srai_epi16(_mm_packs_epi32(_mm_add_epi32(e[y], o[y]), zero), kShift);
-        v[7 - y] = _mm_srai_epi16(_mm_packs_epi32(_mm_sub_epi32(e[y], o[y]), zero), kShift);
+        StoreRow(c, y, _mm_unpacklo_epi64(lo[y], hi[y]));
+        StoreRow(c, 7 - y, _mm_unpackhi_epi64(lo[y], hi[y]));
     }
 }
 
 ZVOPIX_INLINE void TransformFull(int16_t* c, __m128i v[8]) {
     simd::Transpose8x8_16(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-    Pass8<8, 4, 3>(v);
-    simd::Transpose8x8_16(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-    Pass8<8, 64, 7>(v);
-    for (int r = 0; r < 8; ++r) StoreRow(c, r, v[r]);
+    __m128i lo[4], hi[4];
+    PackedHalf<8, 4, 3, false>(v, lo);  // rows 0..3 of the columns of H
+    PackedHalf<8, 4, 3, true>(v, hi);   // rows 4..7
+    RowsFromPackedColumns(lo, v);
+    RowsFromPackedColumns(hi, v + 4);
+    SecondPassAndStore<8>(c, v);
 }
 
 // v[0..3] hold rows 0..3 of the 4x4 corner in their low lanes.
 ZVOPIX_INLINE void Transform4x4(int16_t* c, __m128i v[8]) {
     simd::Transpose4x4_16(v[0], v[1], v[2], v[3]);
-    Pass4<4, 4, 3>(v);  // v[x]: column x of H, rows 0..3 in the low lanes
-    simd::Transpose4x4_16(v[0], v[1], v[2], v[3]);
-    simd::Transpose4x4_16(v[4], v[5], v[6], v[7]);
-    for (int r = 0; r < 4; ++r) v[r] = _mm_unpacklo_epi64(v[r], v[r + 4]);
-    Pass8<4, 64, 7>(v);
-    for (int r = 0; r < 8; ++r) StoreRow(c, r, v[r]);
+    __m128i q[4];
+    PackedHalf<4, 4, 3, false>(v, q);  // rows 0..3 of the columns of H; rows 4..7 are zero
+    RowsFromPackedColumns(q, v);
+    SecondPassAndStore<4>(c, v);
 }
 
 ZVOPIX_INLINE void FillDC(int16_t* c, int16_t dc) {
