@@ -129,16 +129,33 @@ void InterpLuma_AVS_8u(const InterpKernelArgs* a) {
             else return Combine8<7, 1, 8, 56, 64, 7>(SumHor8(p), SumHor8(p + 1), Samples8(p), Samples8(p + 1));
         });
     } else if constexpr (FX == 0) {
-        rows([&](int32_t y, int32_t c) {
-            const uint8_t* p = r(y, c);
-            if constexpr (FY == 2) return Round8<4, 3>(SumVer8(p, step));
-            else if constexpr (FY == 1)
-                return Combine8<1, 7, 56, 8, 64, 7>(SumVer8(Row(p, step, -1), step), SumVer8(p, step), Samples8(p),
-                                                   Samples8(Row(p, step, 1)));
-            else
-                return Combine8<7, 1, 8, 56, 64, 7>(SumVer8(p, step), SumVer8(Row(p, step, 1), step), Samples8(p),
-                                                   Samples8(Row(p, step, 1)));
-        });
+        // Down each 8-column strip with the rows in registers: every output row
+        // loads one new reference row, and h' of the row before is carried.
+        for (int32_t c = 0; c < w; c += 8) {
+            const uint8_t* p = Row(src, step, -1) + c;
+            __m128i r0 = simd::Load8(p), r1 = simd::Load8(Row(p, step, 1)), r2 = simd::Load8(Row(p, step, 2));
+            p = Row(p, step, 3);
+            __m128i carried = _mm_setzero_si128();
+            if constexpr (FY == 1) carried = FourTap8(simd::Load8(Row(src, step, -2) + c), r0, r1, r2);  // h'(0, -1)
+            for (int32_t y = 0; y < h; ++y, p = Row(p, step, 1)) {
+                const __m128i r3 = simd::Load8(p);  // row y + 2
+                const __m128i hv = FourTap8(r0, r1, r2, r3);  // h'(0, y)
+                __m128i out;
+                if constexpr (FY == 2) {
+                    out = Round8<4, 3>(hv);
+                } else if constexpr (FY == 1) {
+                    out = Combine8<1, 7, 56, 8, 64, 7>(carried, hv, simd::WidenLo8(r1), simd::WidenLo8(r2));
+                    carried = hv;
+                } else {
+                    const __m128i next = FourTap8(r1, r2, r3, simd::Load8(Row(p, step, 1)));  // h'(0, y + 1)
+                    out = Combine8<7, 1, 8, 56, 64, 7>(hv, next, simd::WidenLo8(r1), simd::WidenLo8(r2));
+                }
+                simd::Store8(Row(dst, a->dstStep, y) + c, out);
+                r0 = r1;
+                r1 = r2;
+                r2 = r3;
+            }
+        }
     } else {
         // Every other position uses j'; the rows of FY 1 and 3 and the columns
         // of FX 1 and 3 need it (and b' or h') one row or column further.

@@ -8,6 +8,9 @@
 // the rows it names, so a kernel touches no sample its prediction does not use.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "core/half_sample.h"
 #include "core/simd.h"
 
@@ -212,5 +215,39 @@ inline int32_t HalfSampleMetricSum(const T* cur, int32_t curPitch, const T* ref,
     }
     return simd::MeasureRowGroups<T, M, W, H, P, false>(cur, curPitch, ref, refPitch);
 }
+
+// (cur, curPitch, ref, refPitch, result): writes the metric of one block;
+// pitches in bytes, no checks.
+template <class T>
+using HalfSampleMetricKernel = StatusCode (*)(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch,
+                                              int32_t* result);
+
+template <class T, BlockMetric M, int W, int H, HalfSample P>
+StatusCode HalfSampleMetricBlock(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, int32_t* result) {
+    *result = HalfSampleMetricSum<T, M, W, H, P>(cur, curPitch, ref, refPitch);
+    return StatusOk;
+}
+
+// One table per export, slot HalfCodeIndex(halfCode): full, vertical,
+// horizontal, both.
+template <class T, BlockMetric M, int W, int H, size_t... S>
+constexpr std::array<HalfSampleMetricKernel<T>, 4> HalfSampleMetricTable(std::index_sequence<S...>) {
+    return {&HalfSampleMetricBlock<T, M, W, H, kHalfCodeOrder[S]>...};
+}
+template <class T, BlockMetric M, int W, int H>
+inline constexpr auto kHalfSampleMetricTable = HalfSampleMetricTable<T, M, W, H>(std::make_index_sequence<4>());
+
+inline constexpr auto SAD16x16Kernels_16u = kHalfSampleMetricTable<uint16_t, BlockMetric::Sad, 16, 16>;
+inline constexpr auto SAD16x16Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Sad, 16, 16>;
+inline constexpr auto SAD16x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Sad, 16, 8>;
+inline constexpr auto SAD8x8Kernels_16u = kHalfSampleMetricTable<uint16_t, BlockMetric::Sad, 8, 8>;
+inline constexpr auto SAD8x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Sad, 8, 8>;
+inline constexpr auto SAD4x4Kernels_16u = kHalfSampleMetricTable<uint16_t, BlockMetric::Sad, 4, 4>;
+inline constexpr auto SSD8x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 8, 8>;
+inline constexpr auto SSD4x4Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 4, 4>;
+
+// The 4x4 8-bit SAD has no table: it always measures at the full-sample position
+// and returns the sum.
+inline constexpr auto SadBlock4x4_8u = &HalfSampleMetricSum<uint8_t, BlockMetric::Sad, 4, 4, HalfSample::Full>;
 
 }  // namespace zvopix

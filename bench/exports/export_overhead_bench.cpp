@@ -1,7 +1,8 @@
 // The export's cost over its kernel: for one representative row of each
 // family, the export and the kernel it ends in, each called through a function
-// pointer with the same operands ("<row>/direct" and "<row>/export", cycles per
-// call). The difference is what the checks and the dispatch cost a caller.
+// pointer with the same operands (cycles per call of both). The difference is
+// what the checks and the dispatch cost a caller.
+#include <algorithm>
 #include <string>
 
 #include "bench/support/bench_util.h"
@@ -35,68 +36,67 @@ Operands& Ops() {
     return ops;
 }
 
-// Registers "<name>/direct" and "<name>/export", each timing one call form.
+// Registers "<name>/export": the cycles per call of the export, with those of
+// its kernel called directly as the counter "direct". The two are measured in
+// turn seven times and the fastest of each kept, so that the load of a shared
+// machine falls on both alike.
 template <class K, class E>
 void RegisterOverhead(const std::string& name, K kernel, E exported) {
-    benchmark::RegisterBenchmark((name + "/direct").c_str(), [kernel](benchmark::State& state) {
-        for (auto _ : state) kernel(state);
-    })->Iterations(1);
-    benchmark::RegisterBenchmark((name + "/export").c_str(), [exported](benchmark::State& state) {
-        for (auto _ : state) exported(state);
+    benchmark::RegisterBenchmark((name + "/export").c_str(), [kernel, exported](benchmark::State& state) {
+        for (auto _ : state) {
+            double direct = 1e30, viaExport = 1e30;
+            for (int round = 0; round < 7; ++round) {
+                direct = std::min(direct, kernel());
+                viaExport = std::min(viaExport, exported());
+            }
+            state.counters["cycles"] = viaExport;
+            state.counters["direct"] = direct;
+        }
     })->Iterations(1);
 }
 
 const bool kRegistered = [] {
     RegisterOverhead(
         "CopyBlock8x8HV0_8u",
-        [](benchmark::State& s) { ReportCycles(s, CopyBlock8x8Kernels[6], Ops().ref(), kPitch, Ops().dst, kPitch); },
-        [](benchmark::State& s) { ReportCycles(s, zvoiCopy8x8HP_8u_C1R, Ops().ref(), kPitch, Ops().dst, kPitch, 3, 0); });
+        [] { return CyclesPerCall(CopyBlock8x8Kernels[6], Ops().ref(), kPitch, Ops().dst, kPitch); },
+        [] { return CyclesPerCall(zvoiCopy8x8HP_8u_C1R, Ops().ref(), kPitch, Ops().dst, kPitch, 3, 0); });
     RegisterOverhead(
         "CopyBlock16x16V0_8u",
-        [](benchmark::State& s) { ReportCycles(s, CopyBlock16x16Kernels[4], Ops().ref(), kPitch, Ops().dst, kPitch); },
-        [](benchmark::State& s) {
-            ReportCycles(s, zvoiCopy16x16HP_8u_C1R, Ops().ref(), kPitch, Ops().dst, kPitch, 2, 0);
+        [] { return CyclesPerCall(CopyBlock16x16Kernels[4], Ops().ref(), kPitch, Ops().dst, kPitch); },
+        [] { return CyclesPerCall(zvoiCopy16x16HP_8u_C1R, Ops().ref(), kPitch, Ops().dst, kPitch, 2, 0);
         });
     RegisterOverhead(
         "AverageBlock8x8_8u",
-        [](benchmark::State& s) { ReportCycles(s, AverageBlock8x8_8u, Ops().ref(), kPitch, Ops().dst, kPitch); },
-        [](benchmark::State& s) { ReportCycles(s, zvoiAverage8x8_8u_C1IR, Ops().ref(), kPitch, Ops().dst, kPitch); });
+        [] { return CyclesPerCall(AverageBlock8x8_8u, Ops().ref(), kPitch, Ops().dst, kPitch); },
+        [] { return CyclesPerCall(zvoiAverage8x8_8u_C1IR, Ops().ref(), kPitch, Ops().dst, kPitch); });
     RegisterOverhead(
         "AddBlock8x8H0_16s8u",
-        [](benchmark::State& s) {
-            ReportCycles(s, AddBlock8x8Kernels[2], static_cast<const int16_t*>(Ops().coef), 16, Ops().ref(), kPitch,
+        [] { return CyclesPerCall(AddBlock8x8Kernels[2], static_cast<const int16_t*>(Ops().coef), 16, Ops().ref(), kPitch,
                          Ops().dst, kPitch);
         },
-        [](benchmark::State& s) {
-            ReportCycles(s, zvoiAdd8x8HP_16s8u_C1RS, static_cast<const int16_t*>(Ops().coef), 16, Ops().ref(), kPitch,
+        [] { return CyclesPerCall(zvoiAdd8x8HP_16s8u_C1RS, static_cast<const int16_t*>(Ops().coef), 16, Ops().ref(), kPitch,
                          Ops().dst, kPitch, 1, 0);
         });
     RegisterOverhead(
         "DiffBlock8x8HV_8u16s",
-        [](benchmark::State& s) {
-            ReportCycles(s, (*GetDiffKernels(8, 8))[12], Ops().ref(), kPitch, Ops().cur(), kPitch, Ops().work, 16,
+        [] { return CyclesPerCall(GetDiffKernels8x8[12], Ops().ref(), kPitch, Ops().cur(), kPitch, Ops().work, 16,
                          static_cast<int16_t*>(nullptr), 16, 0);
         },
-        [](benchmark::State& s) {
-            ReportCycles(s, zvoiGetDiff8x8_8u16s_C1, Ops().cur(), kPitch, Ops().ref(), kPitch, Ops().work, 16,
+        [] { return CyclesPerCall(zvoiGetDiff8x8_8u16s_C1, Ops().cur(), kPitch, Ops().ref(), kPitch, Ops().work, 16,
                          static_cast<int16_t*>(nullptr), 16, 12, 0);
         });
     RegisterOverhead(
         "ScanInv_16s",
-        [](benchmark::State& s) {
-            ReportCycles(s, ScanInvBlock_16s, static_cast<const int16_t*>(Ops().coef), Ops().work, 40, 0);
+        [] { return CyclesPerCall(ScanInvBlock_16s, static_cast<const int16_t*>(Ops().coef), Ops().work, 40, 0);
         },
-        [](benchmark::State& s) {
-            ReportCycles(s, zvoiScanInv_16s_C1, static_cast<const int16_t*>(Ops().coef), Ops().work, 40, 0);
+        [] { return CyclesPerCall(zvoiScanInv_16s_C1, static_cast<const int16_t*>(Ops().coef), Ops().work, 40, 0);
         });
     RegisterOverhead(
         "InvTransformAdd8x8_H264_16s8u",
-        [](benchmark::State& s) {
-            ReportCycles(s, InvTransformAdd8x8_H264_16s8u, Ops().cur(), kPitch, static_cast<const int16_t*>(Ops().coef),
+        [] { return CyclesPerCall(InvTransformAdd8x8_H264_16s8u, Ops().cur(), kPitch, static_cast<const int16_t*>(Ops().coef),
                          Ops().dst, kPitch);
         },
-        [](benchmark::State& s) {
-            ReportCycles(s, zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R, Ops().cur(), kPitch,
+        [] { return CyclesPerCall(zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R, Ops().cur(), kPitch,
                          static_cast<const int16_t*>(Ops().coef), Ops().dst, kPitch);
         });
     return true;

@@ -2,9 +2,10 @@
 // pairs each kernel with its baseline.
 //
 // Naming: "<kernel>/<variant>", where the variant "ref" (the scalar reference
-// model), "memcpy" or "direct" (a kernel called without its export) is the
-// baseline, and any other variant ("simd", "kernel", "export")
-// is measured against it. With --summary only the table is printed.
+// model) or "memcpy" is the baseline, and any other variant ("simd",
+// "kernel", "export") is measured against it; an "export" row may carry its
+// kernel called directly as the counter "direct". With --summary only the
+// table is printed.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/bench_util.h"
@@ -21,6 +22,7 @@ struct Measured {
     std::string variant;
     double ns = 0;
     double cycles = 0;  // cycles per call where the benchmark reports them
+    double direct = 0;  // an export's kernel called directly, where reported
 };
 
 struct Pair {
@@ -59,16 +61,18 @@ public:
             }
             const auto c = run.counters.find("cycles");
             const double cycles = c == run.counters.end() ? 0.0 : static_cast<double>(c->second);
+            const auto d = run.counters.find("direct");
+            const double direct = d == run.counters.end() ? 0.0 : static_cast<double>(d->second);
             // Rows that time their calls themselves (one iteration) have no
             // meaningful time of their own.
             const bool cyclesOnly = run.iterations == 1 && cycles > 0;
             Pair& p = pairs_[key];
-            if (variant == "ref" || variant == "memcpy" || variant == "direct") {
+            if (variant == "ref" || variant == "memcpy") {
                 p.baseline = cyclesOnly ? 0.0 : ns;
                 p.baselineCycles = cycles;
                 p.baselineName = variant;
             } else {
-                p.measured.push_back({variant, cyclesOnly ? 0.0 : ns, cycles});
+                p.measured.push_back({variant, cyclesOnly ? 0.0 : ns, cycles, direct});
             }
         }
     }
@@ -82,9 +86,9 @@ public:
                 char cycles[32] = "-";
                 if (m.cycles > 0) std::snprintf(cycles, sizeof cycles, "%.1f", m.cycles);
                 char baselineCycles[48] = "";
-                if (p.baselineCycles > 0 && m.cycles > 0)
-                    std::snprintf(baselineCycles, sizeof baselineCycles, " (%s %.1f, %+.1f)", p.baselineName.c_str(),
-                                  p.baselineCycles, m.cycles - p.baselineCycles);
+                if (m.direct > 0 && m.cycles > 0)
+                    std::snprintf(baselineCycles, sizeof baselineCycles, " (direct %.1f, %+.1f)", m.direct,
+                                  m.cycles - m.direct);
                 if (p.baseline > 0 && m.ns > 0)
                     std::printf("%-48s %12.1f %12.1f %8.2fx %11s%s\n", key.c_str(), p.baseline, m.ns,
                                 p.baseline / m.ns, cycles, baselineCycles);

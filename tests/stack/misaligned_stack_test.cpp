@@ -4,9 +4,8 @@
 // tests/support/stack_caller.h).
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -54,83 +53,69 @@ TEST(MisalignedStack, EveryExportGivesTheSameResults) {
     }
 }
 
-// The exports a public header declares: the name before the first '(' after
-// each ZVOPIX_API.
-std::vector<std::string> DeclaredExports(const std::string& header) {
-    std::ifstream in(header);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> names;
-    auto identifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    for (size_t at = text.find("ZVOPIX_API"); at != std::string::npos; at = text.find("ZVOPIX_API", at + 1)) {
-        size_t end = text.find('(', at);
-        if (end == std::string::npos) break;
-        while (end > at && !identifier(text[end - 1])) --end;
-        size_t begin = end;
-        while (begin > at && identifier(text[begin - 1])) --begin;
-        const std::string name = text.substr(begin, end - begin);
-        if (name.rfind("zvoi", 0) == 0 || name.rfind("zvopix", 0) == 0) names.push_back(name);
-    }
-    return names;
-}
-
-// The subsystem of a cases file: the longest leading part of its name, up to an
-// underscore, that names a public header (h264_inter_deblock -> h264_inter).
-std::string SubsystemOf(const std::string& casesFile) {
-    const size_t slash = casesFile.find_last_of('/');
-    const std::string base = casesFile.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::string name = base.substr(0, base.find("_calls_test.cpp"));
-    for (std::string part = name; !part.empty();) {
-        if (std::ifstream(std::string(ZVOPIX_INCLUDE_DIR) + "/zvopix/" + part + ".h").good()) return part;
-        const size_t cut = part.find_last_of('_');
-        if (cut == std::string::npos) break;
-        part = part.substr(0, cut);
-    }
-    return name;
-}
-
-// The name of a linker-map line ("    name;"), or "".
+// The export name of a map line: indentation, the name, a semicolon.
 std::string MapName(const std::string& line) {
     const size_t first = line.find_first_not_of(" \t");
     const size_t semicolon = line.find(';');
-    if (first == std::string::npos || semicolon == std::string::npos || semicolon < first) return "";
+    if (first == std::string::npos || semicolon == std::string::npos || semicolon < first) return {};
     const std::string name = line.substr(first, semicolon - first);
-    return name.rfind("zvoi", 0) == 0 || name.rfind("zvopix", 0) == 0 ? name : "";
+    return name.rfind("zvoi", 0) == 0 || name.rfind("zvopix", 0) == 0 ? name : std::string();
 }
 
-// Each export of a subsystem with a cases file has its case, so a new export
-// cannot skip this test.
-TEST(MisalignedStack, EveryExportHasACase) {
-    std::set<std::string> covered, subsystems;
-    for (const StackCase& c : StackCases()) {
-        EXPECT_TRUE(covered.insert(c.name).second) << "two cases for " << c.name;
-        subsystems.insert(SubsystemOf(c.file));
-    }
-    for (const std::string& subsystem : subsystems) {
-        const std::vector<std::string> names = DeclaredExports(std::string(ZVOPIX_INCLUDE_DIR) + "/zvopix/" +
-                                                               subsystem + ".h");
-        EXPECT_FALSE(names.empty()) << "no header include/zvopix/" << subsystem << ".h";
-        for (const std::string& name : names)
-            EXPECT_TRUE(covered.count(name)) << "no stack case for " << name << " in tests/stack/" << subsystem
-                                             << "_calls_test.cpp";
-    }
-}
+// The map's names by section: each /* comment */ line starts one (a family
+// group, whose author adds the group's stack cases together).
+struct MapSection {
+    std::string title;
+    std::vector<std::string> names;
+};
 
-// The map's names outside every cases file: the subsystems still to add one.
-TEST(MisalignedStack, EverySubsystemHasACasesFile) {
-    std::set<std::string> covered;
-    for (const StackCase& c : StackCases()) covered.insert(c.name);
+std::vector<MapSection> MapSections() {
     std::ifstream map(ZVOPIX_MAP_FILE);
-    ASSERT_TRUE(map.good()) << ZVOPIX_MAP_FILE;
+    std::vector<MapSection> sections(1);
+    for (std::string line; std::getline(map, line);) {
+        if (line.find("/*") != std::string::npos) sections.push_back({line.substr(line.find("/*")), {}});
+        else if (const std::string name = MapName(line); !name.empty()) sections.back().names.push_back(name);
+    }
+    return sections;
+}
+
+std::set<std::string> CoveredNames() {
+    std::set<std::string> covered;
+    for (const StackCase& c : StackCases()) EXPECT_TRUE(covered.insert(c.name).second) << "two cases for " << c.name;
+    return covered;
+}
+
+// Once a map section has stack cases, every export of the section has one, so
+// a new export of a family cannot skip this test.
+TEST(MisalignedStack, EveryExportOfACoveredSectionHasACase) {
+    const std::set<std::string> covered = CoveredNames();
+    int names = 0;
+    for (const MapSection& section : MapSections()) {
+        names += static_cast<int>(section.names.size());
+        const bool started = std::any_of(section.names.begin(), section.names.end(),
+                                         [&](const std::string& n) { return covered.count(n) != 0; });
+        if (!started) continue;
+        for (const std::string& name : section.names)
+            EXPECT_TRUE(covered.count(name)) << "no stack case for " << name << " (" << section.title << ")";
+    }
+    EXPECT_GT(names, 0) << ZVOPIX_MAP_FILE;
+}
+
+// The map sections without any stack case yet, listed until their cases land.
+TEST(MisalignedStack, EveryMapSectionHasCases) {
+    const std::set<std::string> covered = CoveredNames();
     std::string missing;
     int count = 0;
-    for (std::string line; std::getline(map, line);) {
-        const std::string name = MapName(line);
-        if (!name.empty() && !covered.count(name)) {
-            missing.append(" ").append(name);
-            ++count;
+    for (const MapSection& section : MapSections()) {
+        if (section.names.empty()) continue;
+        const bool started = std::any_of(section.names.begin(), section.names.end(),
+                                         [&](const std::string& n) { return covered.count(n) != 0; });
+        if (!started) {
+            missing.append("\n  ").append(section.title);
+            count += static_cast<int>(section.names.size());
         }
     }
-    if (count > 0) GTEST_SKIP() << count << " exports wait for their subsystem's cases file:" << missing;
+    if (count > 0) GTEST_SKIP() << count << " exports wait for their stack cases:" << missing;
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 // the misaligned stack (i686) and that statuses and outputs are the same, and
 // checks that every name of include/zvopix.map has a case.
 //
-// A new family adds its exports in tests/stack/<subsystem>_calls_test.cpp
-// (<subsystem> the stem of its public header), one ZVOPIX_STACK_CASE per
-// export:
+// A new family adds its exports in tests/stack/<stem>_calls_test.cpp, one
+// ZVOPIX_STACK_CASE per export of its map section:
 //
 //     ZVOPIX_STACK_CASE(zvoiCopy8x8HP_8u_C1R) {
 //         for (int32_t slot = 0; slot < 8; ++slot)
