@@ -8,7 +8,7 @@ ZVOPIX_EXPORT StatusCode zvoiAdd8x8HP_16s8u_C1RS(const int16_t* residual, int32_
                                                  const uint8_t* ref, int32_t refPitch, uint8_t* dst,
                                                  int32_t dstPitch, int32_t axes, int32_t rounding) {
     if (!residual || !ref || !dst) return StatusNullPointer;
-    return TailDispatch<AddBlock8x8Kernels>(HalfSampleSlot(axes, rounding), residual, residualPitch, ref, refPitch,
+    return TailDispatch<AddBlock8x8Kernels>(AxesRoundingSlot(axes, rounding), residual, residualPitch, ref, refPitch,
                                             dst, dstPitch);
 }
 
@@ -18,16 +18,16 @@ ZVOPIX_EXPORT StatusCode zvoiAdd8x8_16s8u_C1IRS(const int16_t* residual, int32_t
     return AddBlockInPlace8x8_16s8u(residual, residualPitch, srcDst, srcDstPitch);
 }
 
-// Every sample plus the constant as a signed 16-bit sum (modulo 65536, which
-// only constants beyond any coded DC can reach), clipped to 0..255.
+// Every sample plus the constant, the sum saturated to 16 bits (the exact sum
+// for every sample and constant) and clipped to 0..255 by the pack, as the
+// residual forms add.
 ZVOPIX_EXPORT StatusCode zvoiAddC8x8_16s8u_C1IR(int16_t value, uint8_t* srcDst, int32_t srcDstPitch) {
     if (!srcDst) return StatusNullPointer;
     const __m128i constant = _mm_set1_epi16(value);
 #pragma GCC unroll 8
     for (int32_t y = 0; y < 8; ++y) {
         uint8_t* row = Row(srcDst, srcDstPitch, y);
-        const __m128i sum = _mm_add_epi16(simd::WidenLo8(simd::Load8(row)), constant);
-        simd::Store8(row, _mm_packus_epi16(sum, sum));
+        simd::Store8(row, blockcopy::AddResidualRow(simd::Load8(row), constant));
     }
     return StatusOk;
 }

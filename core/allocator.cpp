@@ -61,6 +61,13 @@ int32_t DllMain(void*, uint32_t reason, void*) {
     return 1;
 }
 
+namespace {
+
+// The process-attach notification, from the platform's load-time hook.
+ZVOPIX_AT_LOAD void OnProcessAttach() { DllMain(nullptr, kReasonProcessAttach, nullptr); }
+
+}  // namespace
+
 void BindSideAllocator() {
     platform::ModuleHandle side = platform::LoadModule(kSideAllocatorFileName);
     if (side) {

@@ -42,6 +42,15 @@ ZVOPIX_INLINE T* Row(T* base, int32_t pitch, int32_t y) {
                                 static_cast<ptrdiff_t>(pitch) * static_cast<ptrdiff_t>(y));
 }
 
+// The next row, advanced in place. The empty asm keeps the step where it is:
+// in a fully unrolled block loop the compiler would otherwise compute every
+// row's address up front and keep (or spill) one register per row.
+template <class T>
+ZVOPIX_INLINE void NextRow(T*& p, int32_t pitch) {
+    p = Row(p, pitch, 1);
+    __asm__("" : "+r"(p));
+}
+
 // Byte offset from a pointer, for operands addressed in bytes whatever their type.
 template <class T>
 ZVOPIX_INLINE T* ByteOffset(T* base, ptrdiff_t bytes) {

@@ -95,11 +95,11 @@ void VarianceBlock16x16_8u(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar) 
     *pVar = static_cast<int32_t>(q - static_cast<uint32_t>((static_cast<uint64_t>(s) * s) >> 8));
 }
 
-template <int kHeight, int kCode>
+template <int kHeight, HalfSample P>
 StatusCode VarMeanDiffBlock(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                       const int32_t* pSrcSum, int32_t* pVar, int32_t* pMean) {
     const __m128i zero = _mm_setzero_si128();
-    HalfSampleRows16<kCode> pred(pRef, refStep);
+    HalfSampleRows16<P> pred(pRef, refStep);
     // One row of two 8x8 blocks at a time: its two sums are read before its
     // means and variances are written, so the sums may share an output array.
     for (int32_t band = 0; band < kHeight / 8; ++band) {
@@ -145,14 +145,14 @@ using VarMeanDiffKernel = StatusCode(const uint8_t*, int32_t, const uint8_t*, in
                                int32_t*);
 using MeanAbsDevKernel = StatusCode(const uint8_t*, int32_t, int32_t*);
 
-template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSampleFull>;
-template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSampleVertical>;
-template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSampleHorizontal>;
-template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSampleBoth>;
-template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSampleFull>;
-template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSampleVertical>;
-template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSampleHorizontal>;
-template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSampleBoth>;
+template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSample::Full>;
+template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSample::Vertical>;
+template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSample::Horizontal>;
+template VarMeanDiffKernel VarMeanDiffBlock<16, HalfSample::Both>;
+template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSample::Full>;
+template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSample::Vertical>;
+template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSample::Horizontal>;
+template VarMeanDiffKernel VarMeanDiffBlock<8, HalfSample::Both>;
 template MeanAbsDevKernel MeanAbsDevBlock<16>;
 template MeanAbsDevKernel MeanAbsDevBlock<8>;
 
@@ -175,7 +175,7 @@ ZVOPIX_INLINE StatusCode VarMeanDiff(VarMeanDiffKernel* const (&kernels)[4], con
                                      int32_t srcStep, const uint8_t* pRef, int32_t refStep, const int32_t* pSrcSum,
                                      int32_t* pVar, int32_t* pMean, int32_t halfCode) {
     if (!pSrc || !pRef || !pSrcSum || !pVar || !pMean) return StatusNullPointer;
-    if (!IsHalfSamplePosition(halfCode)) return StatusBadArgument;
+    if (!IsHalfSampleCode(halfCode)) return StatusBadArgument;
     return kernels[halfCode >> 2](pSrc, srcStep, pRef, refStep, pSrcSum, pVar, pMean);
 }
 

@@ -6,26 +6,18 @@
 #include <stdint.h>
 
 #include "core/base.h"
-#include "core/block_copy.h"
+#include "core/half_sample.h"
 #include "core/simd.h"
 
 namespace zvopix {
-
-// The four positions of a HalfSampleCode that the block statistics serve.
-ZVOPIX_INLINE bool IsHalfSamplePosition(int32_t code) { return (code & ~12) == 0; }
-
-// The axes of a half-sample position code (bit 3 horizontal, bit 2 vertical).
-constexpr Axes AxesOfHalfSampleCode(int32_t code) {
-    return static_cast<Axes>(((code >> 3) & 1) | (((code >> 2) & 1) << 1));
-}
 
 // Predictions of successive 16-sample rows of an 8-bit reference at a
 // half-sample position, halves rounded up: the block copies' row predictor. It
 // reads 16 columns of each row (17 at the horizontal and two-axis positions)
 // and, at the vertical and two-axis positions, one row below the last
 // prediction it gives.
-template <int kCode>
-using HalfSampleRows16 = blockcopy::HalfSampleRows<16, AxesOfHalfSampleCode(kCode), 0>;
+template <HalfSample P>
+using HalfSampleRows16 = HalfSampleRows<16, P, 0>;
 
 // |a - b| of 16 byte lanes.
 ZVOPIX_INLINE __m128i AbsDiffU8(__m128i a, __m128i b) {
@@ -34,24 +26,24 @@ ZVOPIX_INLINE __m128i AbsDiffU8(__m128i a, __m128i b) {
 
 // ---- squared differences and SubSAD (sqr_diff.cpp) ----
 
-// Sum of (s - p)^2 over a 16x16 block, p the reference at position kCode.
-template <int kCode>
+// Sum of (s - p)^2 over a 16x16 block, p the reference at position P.
+template <HalfSample P>
 StatusCode SqrDiffBlock16x16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                        int32_t* pSqrDiff);
 
-inline constexpr auto SqrDiffBlock16x16_8u = &SqrDiffBlock16x16<HalfSampleFull>;
-inline constexpr auto SqrDiffBlock16x16V_8u = &SqrDiffBlock16x16<HalfSampleVertical>;
-inline constexpr auto SqrDiffBlock16x16H_8u = &SqrDiffBlock16x16<HalfSampleHorizontal>;
-inline constexpr auto SqrDiffBlock16x16HV_8u = &SqrDiffBlock16x16<HalfSampleBoth>;
+inline constexpr auto SqrDiffBlock16x16_8u = &SqrDiffBlock16x16<HalfSample::Full>;
+inline constexpr auto SqrDiffBlock16x16V_8u = &SqrDiffBlock16x16<HalfSample::Vertical>;
+inline constexpr auto SqrDiffBlock16x16H_8u = &SqrDiffBlock16x16<HalfSample::Horizontal>;
+inline constexpr auto SqrDiffBlock16x16HV_8u = &SqrDiffBlock16x16<HalfSample::Both>;
 
 // Sum of (s - ((p1 + p2 + 1) >> 1))^2 over a 16x16 block, p1 and p2 the two
-// references at positions kCode1 and kCode2. The code arguments are not read.
-template <int kCode1, int kCode2>
+// references at positions P1 and P2. The code arguments are not read.
+template <HalfSample P1, HalfSample P2>
 StatusCode SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1, int32_t ref1Step,
                         int32_t code1, const uint8_t* pRef2, int32_t ref2Step, int32_t code2,
                         int32_t* pSqrDiff);
 
-inline constexpr auto SqrDiffBlock16x16B_8u = &SqrDiffBlock16x16B<HalfSampleFull, HalfSampleFull>;
+inline constexpr auto SqrDiffBlock16x16B_8u = &SqrDiffBlock16x16B<HalfSample::Full, HalfSample::Full>;
 
 // d = s1 - s2 of an 8x8 block as 16-bit values, and the sum of |d|.
 StatusCode SubSadBlock8x8_8u16s(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step,
@@ -91,19 +83,19 @@ void VarSumBlock8x8_16s(const int16_t* pSrc, int32_t srcStep, int32_t* pVar, int
 void VarianceBlock16x16_8u(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar);
 
 // Per 8x8 block of a 16 x kHeight source against the reference at position
-// kCode: scaled mean (sum - prediction sum) / 8 and variance of the difference.
-template <int kHeight, int kCode>
+// P: scaled mean (sum - prediction sum) / 8 and variance of the difference.
+template <int kHeight, HalfSample P>
 StatusCode VarMeanDiffBlock(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                       const int32_t* pSrcSum, int32_t* pVar, int32_t* pMean);
 
-inline constexpr auto VarMeanDiffBlock16x16_8u = &VarMeanDiffBlock<16, HalfSampleFull>;
-inline constexpr auto VarMeanDiffBlock16x16V_8u = &VarMeanDiffBlock<16, HalfSampleVertical>;
-inline constexpr auto VarMeanDiffBlock16x16H_8u = &VarMeanDiffBlock<16, HalfSampleHorizontal>;
-inline constexpr auto VarMeanDiffBlock16x16HV_8u = &VarMeanDiffBlock<16, HalfSampleBoth>;
-inline constexpr auto VarMeanDiffBlock16x8_8u = &VarMeanDiffBlock<8, HalfSampleFull>;
-inline constexpr auto VarMeanDiffBlock16x8V_8u = &VarMeanDiffBlock<8, HalfSampleVertical>;
-inline constexpr auto VarMeanDiffBlock16x8H_8u = &VarMeanDiffBlock<8, HalfSampleHorizontal>;
-inline constexpr auto VarMeanDiffBlock16x8HV_8u = &VarMeanDiffBlock<8, HalfSampleBoth>;
+inline constexpr auto VarMeanDiffBlock16x16_8u = &VarMeanDiffBlock<16, HalfSample::Full>;
+inline constexpr auto VarMeanDiffBlock16x16V_8u = &VarMeanDiffBlock<16, HalfSample::Vertical>;
+inline constexpr auto VarMeanDiffBlock16x16H_8u = &VarMeanDiffBlock<16, HalfSample::Horizontal>;
+inline constexpr auto VarMeanDiffBlock16x16HV_8u = &VarMeanDiffBlock<16, HalfSample::Both>;
+inline constexpr auto VarMeanDiffBlock16x8_8u = &VarMeanDiffBlock<8, HalfSample::Full>;
+inline constexpr auto VarMeanDiffBlock16x8V_8u = &VarMeanDiffBlock<8, HalfSample::Vertical>;
+inline constexpr auto VarMeanDiffBlock16x8H_8u = &VarMeanDiffBlock<8, HalfSample::Horizontal>;
+inline constexpr auto VarMeanDiffBlock16x8HV_8u = &VarMeanDiffBlock<8, HalfSample::Both>;
 
 // Sum of |s - m| over a kSize x kSize block, m its mean rounded half up.
 template <int kSize>

@@ -29,23 +29,23 @@ ZVOPIX_EXPORT StatusCode zvoiCopy8x8_8u_C1R(const uint8_t* src, int32_t srcPitch
 ZVOPIX_EXPORT StatusCode zvoiCopy16x16HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                                                 int32_t dstPitch, int32_t axes, int32_t rounding) {
     if (!src || !dst) return StatusNullPointer;
-    return TailDispatch<CopyBlock16x16Kernels>(HalfSampleSlot(axes, rounding), src, srcPitch, dst, dstPitch);
+    return TailDispatch<CopyBlock16x16Kernels>(AxesRoundingSlot(axes, rounding), src, srcPitch, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiCopy16x8HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                                                int32_t dstPitch, int32_t axes, int32_t rounding) {
     if (!src || !dst) return StatusNullPointer;
-    return TailDispatch<CopyBlock16x8Kernels>(HalfSampleSlot(axes, rounding), src, srcPitch, dst, dstPitch);
+    return TailDispatch<CopyBlock16x8Kernels>(AxesRoundingSlot(axes, rounding), src, srcPitch, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiCopy8x4HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                                               int32_t dstPitch, int32_t axes, int32_t rounding) {
     if (!src || !dst) return StatusNullPointer;
-    return TailDispatch<CopyBlock8x4Kernels>(HalfSampleSlot(axes, rounding), src, srcPitch, dst, dstPitch);
+    return TailDispatch<CopyBlock8x4Kernels>(AxesRoundingSlot(axes, rounding), src, srcPitch, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiCopy8x8HP_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
                                               int32_t dstPitch, int32_t axes, int32_t rounding) {
     if (!src || !dst) return StatusNullPointer;
-    return TailDispatch<CopyBlock8x8Kernels>(HalfSampleSlot(axes, rounding), src, srcPitch, dst, dstPitch);
+    return TailDispatch<CopyBlock8x8Kernels>(AxesRoundingSlot(axes, rounding), src, srcPitch, dst, dstPitch);
 }

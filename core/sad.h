@@ -8,16 +8,13 @@
 // the rows it names, so a kernel touches no sample its prediction does not use.
 #pragma once
 
+#include <array>
+#include <utility>
+
+#include "core/half_sample.h"
 #include "core/simd.h"
 
 namespace zvopix {
-
-// Slot of a reference position in a metric kernel table, in HalfSampleCode order.
-enum class HalfSampleSlot : int32_t { Full = 0, Vertical = 1, Horizontal = 2, Both = 3 };
-
-// The slot a HalfSampleCode selects: bits 2-3 alone, so any code picks one of
-// the four table entries.
-ZVOPIX_INLINE int32_t HalfSampleSlotOf(int32_t halfCode) { return (halfCode >> 2) & 3; }
 
 enum class BlockMetric { Sad, Ssd };
 
@@ -40,7 +37,7 @@ ZVOPIX_INLINE __m128i AvgUp(__m128i a, __m128i b) {
 
 template <class T>
 ZVOPIX_INLINE __m128i LowBits(__m128i v) {
-    return _mm_and_si128(v, sizeof(T) == 1 ? _mm_set1_epi8(1) : _mm_set1_epi16(1));
+    return _mm_and_si128(v, sizeof(T) == 1 ? OnesU8() : OnesU16());
 }
 
 // The pair (a + b) >> 1 and (a + b) & 1 of two sample vectors.
@@ -149,7 +146,7 @@ ZVOPIX_INLINE int32_t MetricTotal(__m128i acc, int32_t samples) {
 // column is walked from the top, and at the vertical positions the row group
 // below (two-axis: its pair floors and parities) is carried into the
 // next step, so every reference row is loaded and paired once per piece.
-template <class T, BlockMetric M, int W, int H, HalfSampleSlot P, bool AlignedCur>
+template <class T, BlockMetric M, int W, int H, HalfSample P, bool AlignedCur>
 ZVOPIX_INLINE int32_t MeasureRowGroups(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch) {
     using S = RowGroupShape<T, W>;
     constexpr int kGroups = H / S::kRowsPerGroup;
@@ -160,9 +157,9 @@ ZVOPIX_INLINE int32_t MeasureRowGroups(const T* cur, int32_t curPitch, const T* 
         const T* r = ref + piece * S::kSamplesPerGroup;  // r + 1: the right neighbours
         __m128i top = _mm_setzero_si128();        // vertical: the group's rows; two-axis: their pair floors
         __m128i topParity = _mm_setzero_si128();  // two-axis: the parities of the pair sums
-        if constexpr (P == HalfSampleSlot::Vertical) {
+        if constexpr (P == HalfSample::Vertical) {
             top = LoadRowGroup<T, W>(r, refPitch);
-        } else if constexpr (P == HalfSampleSlot::Both) {
+        } else if constexpr (P == HalfSample::Both) {
             PairFloorAndParity<T>(LoadRowGroup<T, W>(r, refPitch), LoadRowGroup<T, W>(r + 1, refPitch), top,
                                   topParity);
         }
@@ -173,9 +170,9 @@ ZVOPIX_INLINE int32_t MeasureRowGroups(const T* cur, int32_t curPitch, const T* 
             const int32_t y = g * S::kRowsPerGroup;
             const bool last = g + 1 == kGroups;
             __m128i pred;
-            if constexpr (P == HalfSampleSlot::Full) {
+            if constexpr (P == HalfSample::Full) {
                 pred = LoadRowGroup<T, W>(Row(r, refPitch, y), refPitch);
-            } else if constexpr (P == HalfSampleSlot::Horizontal) {
+            } else if constexpr (P == HalfSample::Horizontal) {
                 pred = AvgUp<T>(LoadRowGroup<T, W>(Row(r, refPitch, y), refPitch),
                                 LoadRowGroup<T, W>(Row(r + 1, refPitch, y), refPitch));
             } else {
@@ -183,7 +180,7 @@ ZVOPIX_INLINE int32_t MeasureRowGroups(const T* cur, int32_t curPitch, const T* 
                 const int32_t yBelow = y + S::kRowsPerGroup;
                 const __m128i a = last ? LoadSingleRow<T, W>(Row(r, refPitch, yBelow))
                                        : LoadRowGroup<T, W>(Row(r, refPitch, yBelow), refPitch);
-                if constexpr (P == HalfSampleSlot::Vertical) {
+                if constexpr (P == HalfSample::Vertical) {
                     pred = AvgUp<T>(top, RowsBelow<T, W>(top, a));
                     top = a;
                 } else {
@@ -210,7 +207,7 @@ ZVOPIX_INLINE int32_t MeasureRowGroups(const T* cur, int32_t curPitch, const T* 
 // every sample value. Blocks whose rows fill whole registers read the current
 // block with aligned loads when its pointer and pitch allow; the result is the
 // same either way.
-template <class T, BlockMetric M, int W, int H, HalfSampleSlot P>
+template <class T, BlockMetric M, int W, int H, HalfSample P>
 inline int32_t HalfSampleMetricSum(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch) {
     if constexpr (RowGroupShape<T, W>::kRowBytes >= 16) {
         if (((reinterpret_cast<uintptr_t>(cur) | static_cast<uint32_t>(curPitch)) & 15) == 0)
@@ -218,5 +215,39 @@ inline int32_t HalfSampleMetricSum(const T* cur, int32_t curPitch, const T* ref,
     }
     return simd::MeasureRowGroups<T, M, W, H, P, false>(cur, curPitch, ref, refPitch);
 }
+
+// (cur, curPitch, ref, refPitch, result): writes the metric of one block;
+// pitches in bytes, no checks.
+template <class T>
+using HalfSampleMetricKernel = StatusCode (*)(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch,
+                                              int32_t* result);
+
+template <class T, BlockMetric M, int W, int H, HalfSample P>
+StatusCode HalfSampleMetricBlock(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, int32_t* result) {
+    *result = HalfSampleMetricSum<T, M, W, H, P>(cur, curPitch, ref, refPitch);
+    return StatusOk;
+}
+
+// One table per export, slot HalfCodeIndex(halfCode): full, vertical,
+// horizontal, both.
+template <class T, BlockMetric M, int W, int H, size_t... S>
+constexpr std::array<HalfSampleMetricKernel<T>, 4> HalfSampleMetricTable(std::index_sequence<S...>) {
+    return {&HalfSampleMetricBlock<T, M, W, H, kHalfCodeOrder[S]>...};
+}
+template <class T, BlockMetric M, int W, int H>
+inline constexpr auto kHalfSampleMetricTable = HalfSampleMetricTable<T, M, W, H>(std::make_index_sequence<4>());
+
+inline constexpr auto SAD16x16Kernels_16u = kHalfSampleMetricTable<uint16_t, BlockMetric::Sad, 16, 16>;
+inline constexpr auto SAD16x16Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Sad, 16, 16>;
+inline constexpr auto SAD16x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Sad, 16, 8>;
+inline constexpr auto SAD8x8Kernels_16u = kHalfSampleMetricTable<uint16_t, BlockMetric::Sad, 8, 8>;
+inline constexpr auto SAD8x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Sad, 8, 8>;
+inline constexpr auto SAD4x4Kernels_16u = kHalfSampleMetricTable<uint16_t, BlockMetric::Sad, 4, 4>;
+inline constexpr auto SSD8x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 8, 8>;
+inline constexpr auto SSD4x4Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 4, 4>;
+
+// The 4x4 8-bit SAD has no table: it always measures at the full-sample position
+// and returns the sum.
+inline constexpr auto SadBlock4x4_8u = &HalfSampleMetricSum<uint8_t, BlockMetric::Sad, 4, 4, HalfSample::Full>;
 
 }  // namespace zvopix

@@ -32,6 +32,21 @@ ZVOPIX_INLINE void Load8Plus1(const uint8_t* p, __m128i& a, __m128i& b) {
     b = Load8(p + 1);
 }
 
+// Lanes of 1, formed in a register. On 32-bit position-independent builds a
+// constant vector costs a PIC base (a thunk call and a register held), more
+// than the two operations here in the small kernels that need one.
+ZVOPIX_INLINE __m128i AllOnesBits() {
+#if defined(__i386__)
+    __m128i v;
+    __asm__("pcmpeqb %0, %0" : "=x"(v));  // opaque to the compiler, so it is not turned back into a load
+    return v;
+#else
+    return _mm_set1_epi8(-1);
+#endif
+}
+ZVOPIX_INLINE __m128i OnesU8() { return _mm_abs_epi8(AllOnesBits()); }
+ZVOPIX_INLINE __m128i OnesU16() { return _mm_srli_epi16(AllOnesBits(), 15); }
+
 // 8-bit lanes widened to 16-bit lanes.
 ZVOPIX_INLINE __m128i WidenLo8(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
 ZVOPIX_INLINE __m128i WidenHi8(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
@@ -51,7 +66,7 @@ ZVOPIX_INLINE uint32_t SadTotal(__m128i v) {
 // Average of two byte vectors rounding halves down: pavgb rounds up, and the
 // carried-in one is exactly the low bit of a ^ b.
 ZVOPIX_INLINE __m128i AvgDownU8(__m128i a, __m128i b) {
-    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), OnesU8()));
 }
 
 // Transpose of an 8x8 block of 16-bit lanes held in eight registers.

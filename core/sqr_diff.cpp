@@ -18,21 +18,21 @@ ZVOPIX_INLINE __m128i AddSquaredDiffs(__m128i acc, __m128i a, __m128i b) {
 
 }  // namespace
 
-template <int kCode>
+template <HalfSample P>
 StatusCode SqrDiffBlock16x16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                        int32_t* pSqrDiff) {
-    HalfSampleRows16<kCode> pred(pRef, refStep);
+    HalfSampleRows16<P> pred(pRef, refStep);
     __m128i acc = _mm_setzero_si128();
     for (int32_t y = 0; y < 16; ++y) acc = AddSquaredDiffs(acc, simd::Load16(Row(pSrc, srcStep, y)), pred.Next());
     *pSqrDiff = simd::HorizontalSum32(acc);
     return StatusOk;
 }
 
-template <int kCode1, int kCode2>
+template <HalfSample P1, HalfSample P2>
 StatusCode SqrDiffBlock16x16B(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef1, int32_t ref1Step,
                         int32_t, const uint8_t* pRef2, int32_t ref2Step, int32_t, int32_t* pSqrDiff) {
-    HalfSampleRows16<kCode1> pred1(pRef1, ref1Step);
-    HalfSampleRows16<kCode2> pred2(pRef2, ref2Step);
+    HalfSampleRows16<P1> pred1(pRef1, ref1Step);
+    HalfSampleRows16<P2> pred2(pRef2, ref2Step);
     __m128i acc = _mm_setzero_si128();
     for (int32_t y = 0; y < 16; ++y) {
         // Each prediction is rounded on its own before the two are averaged.
@@ -60,11 +60,11 @@ using SqrDiffKernel = StatusCode(const uint8_t*, int32_t, const uint8_t*, int32_
 using SqrDiffBKernel = StatusCode(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t,
                             int32_t, int32_t*);
 
-template SqrDiffKernel SqrDiffBlock16x16<HalfSampleFull>;
-template SqrDiffKernel SqrDiffBlock16x16<HalfSampleVertical>;
-template SqrDiffKernel SqrDiffBlock16x16<HalfSampleHorizontal>;
-template SqrDiffKernel SqrDiffBlock16x16<HalfSampleBoth>;
-template SqrDiffBKernel SqrDiffBlock16x16B<HalfSampleFull, HalfSampleFull>;
+template SqrDiffKernel SqrDiffBlock16x16<HalfSample::Full>;
+template SqrDiffKernel SqrDiffBlock16x16<HalfSample::Vertical>;
+template SqrDiffKernel SqrDiffBlock16x16<HalfSample::Horizontal>;
+template SqrDiffKernel SqrDiffBlock16x16<HalfSample::Both>;
+template SqrDiffBKernel SqrDiffBlock16x16B<HalfSample::Full, HalfSample::Full>;
 
 namespace {
 
@@ -75,21 +75,21 @@ constexpr SqrDiffKernel* kSqrDiffKernels[4] = {
 // Indexed by 4 * position1 + position2, each position a code's bits 2-3 / 4.
 constexpr SqrDiffBKernel* kSqrDiffBKernels[16] = {
     SqrDiffBlock16x16B_8u,
-    SqrDiffBlock16x16B<HalfSampleFull, HalfSampleVertical>,
-    SqrDiffBlock16x16B<HalfSampleFull, HalfSampleHorizontal>,
-    SqrDiffBlock16x16B<HalfSampleFull, HalfSampleBoth>,
-    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleFull>,
-    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleVertical>,
-    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleHorizontal>,
-    SqrDiffBlock16x16B<HalfSampleVertical, HalfSampleBoth>,
-    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleFull>,
-    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleVertical>,
-    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleHorizontal>,
-    SqrDiffBlock16x16B<HalfSampleHorizontal, HalfSampleBoth>,
-    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleFull>,
-    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleVertical>,
-    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleHorizontal>,
-    SqrDiffBlock16x16B<HalfSampleBoth, HalfSampleBoth>,
+    SqrDiffBlock16x16B<HalfSample::Full, HalfSample::Vertical>,
+    SqrDiffBlock16x16B<HalfSample::Full, HalfSample::Horizontal>,
+    SqrDiffBlock16x16B<HalfSample::Full, HalfSample::Both>,
+    SqrDiffBlock16x16B<HalfSample::Vertical, HalfSample::Full>,
+    SqrDiffBlock16x16B<HalfSample::Vertical, HalfSample::Vertical>,
+    SqrDiffBlock16x16B<HalfSample::Vertical, HalfSample::Horizontal>,
+    SqrDiffBlock16x16B<HalfSample::Vertical, HalfSample::Both>,
+    SqrDiffBlock16x16B<HalfSample::Horizontal, HalfSample::Full>,
+    SqrDiffBlock16x16B<HalfSample::Horizontal, HalfSample::Vertical>,
+    SqrDiffBlock16x16B<HalfSample::Horizontal, HalfSample::Horizontal>,
+    SqrDiffBlock16x16B<HalfSample::Horizontal, HalfSample::Both>,
+    SqrDiffBlock16x16B<HalfSample::Both, HalfSample::Full>,
+    SqrDiffBlock16x16B<HalfSample::Both, HalfSample::Vertical>,
+    SqrDiffBlock16x16B<HalfSample::Both, HalfSample::Horizontal>,
+    SqrDiffBlock16x16B<HalfSample::Both, HalfSample::Both>,
 };
 
 }  // namespace
@@ -100,7 +100,7 @@ using namespace zvopix;
 ZVOPIX_EXPORT StatusCode zvoiSqrDiff16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
                                                 int32_t refStep, int32_t halfCode, int32_t* pSqrDiff) {
     if (!pSrc || !pRef || !pSqrDiff) return StatusNullPointer;
-    if (!IsHalfSamplePosition(halfCode)) return StatusBadArgument;
+    if (!IsHalfSampleCode(halfCode)) return StatusBadArgument;
     return kSqrDiffKernels[halfCode >> 2](pSrc, srcStep, pRef, refStep, pSqrDiff);
 }
 

@@ -4,40 +4,34 @@
 
 #include "zvopix/mc.h"
 
-namespace zvopix {
-namespace {
-
-ZVOPIX_INLINE StatusCode InterpAverageCall(const std::array<AverageBlockKernel, 8>& table, const uint8_t* src,
-                                           int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch, int32_t position,
-                                           int32_t rounding) {
-    if (!src || !srcDst) return StatusNullPointer;
-    table[HalfSampleSlot(position, rounding)](src, srcPitch, srcDst, srcDstPitch);
-    return StatusOk;
-}
-
-}  // namespace
-}  // namespace zvopix
-
 using namespace zvopix;
 
 ZVOPIX_EXPORT StatusCode zvoiInterpolateAverage16x16_8u_C1IR(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
                                                              int32_t srcDstPitch, int32_t position,
                                                              int32_t rounding) {
-    return InterpAverageCall(InterpAverageKernels16x16, src, srcPitch, srcDst, srcDstPitch, position, rounding);
+    if (!src || !srcDst) return StatusNullPointer;
+    return TailDispatch<InterpAverageKernels16x16>(AxesRoundingSlot(position, rounding), src, srcPitch, srcDst,
+                                                  srcDstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiInterpolateAverage16x8_8u_C1IR(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
                                                             int32_t srcDstPitch, int32_t position,
                                                             int32_t rounding) {
-    return InterpAverageCall(InterpAverageKernels16x8, src, srcPitch, srcDst, srcDstPitch, position, rounding);
+    if (!src || !srcDst) return StatusNullPointer;
+    return TailDispatch<InterpAverageKernels16x8>(AxesRoundingSlot(position, rounding), src, srcPitch, srcDst,
+                                                  srcDstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiInterpolateAverage8x8_8u_C1IR(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
                                                            int32_t srcDstPitch, int32_t position, int32_t rounding) {
-    return InterpAverageCall(InterpAverageKernels8x8, src, srcPitch, srcDst, srcDstPitch, position, rounding);
+    if (!src || !srcDst) return StatusNullPointer;
+    return TailDispatch<InterpAverageKernels8x8>(AxesRoundingSlot(position, rounding), src, srcPitch, srcDst,
+                                                  srcDstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiInterpolateAverage8x4_8u_C1IR(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst,
                                                            int32_t srcDstPitch, int32_t position, int32_t rounding) {
-    return InterpAverageCall(InterpAverageKernels8x4, src, srcPitch, srcDst, srcDstPitch, position, rounding);
+    if (!src || !srcDst) return StatusNullPointer;
+    return TailDispatch<InterpAverageKernels8x4>(AxesRoundingSlot(position, rounding), src, srcPitch, srcDst,
+                                                  srcDstPitch);
 }

@@ -5,8 +5,8 @@
 // The kernels take (src, srcPitch, srcDst, srcDstPitch), check nothing, read
 // the source over the prediction's footprint (one column right of the block at
 // horizontal positions, one row below it at vertical ones) and read and write
-// the destination exactly over the block. Positions are HalfSampleAxes (bit 0
-// horizontal) and the rounding acts inside the prediction only.
+// the destination exactly over the block. Positions are those of core/half_sample.h (the axes
+// argument's bits 0-1) and the rounding acts inside the prediction only.
 #pragma once
 
 #include <stdint.h>
@@ -20,14 +20,14 @@ namespace zvopix {
 
 namespace interpavg {
 
-template <int W, int H, Axes A, int R, bool kAlignedSrc, bool kAlignedDst>
+template <int W, int H, HalfSample A, int R, bool kAlignedSrc, bool kAlignedDst>
 ZVOPIX_INLINE void AverageRows(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
-    blockcopy::HalfSampleRows<W, A, R> rows(src, srcPitch);
+    HalfSampleRows<W, A, R> rows(src, srcPitch);
 #pragma GCC unroll 4
     for (int32_t y = 0; y < H; ++y, srcDst = Row(srcDst, srcDstPitch, 1)) {
         const __m128i p = rows.template Next<kAlignedSrc>();
-        const __m128i d = blockcopy::LoadRow<W, kAlignedDst>(srcDst);
-        blockcopy::StoreRow<W, kAlignedDst>(srcDst, _mm_avg_epu8(d, p));
+        const __m128i d = halfsample::LoadRow<W, kAlignedDst>(srcDst);
+        halfsample::StoreRow<W, kAlignedDst>(srcDst, _mm_avg_epu8(d, p));
     }
 }
 
@@ -36,12 +36,12 @@ ZVOPIX_INLINE void AverageRows(const uint8_t* src, int32_t srcPitch, uint8_t* sr
 // The prediction at A with rounding R of a W x H block, averaged into srcDst.
 // The 16-wide kernels read and write the destination aligned when its rows
 // allow, and the full-sample one also reads the source aligned when its rows do.
-template <int W, int H, Axes A, int R>
+template <int W, int H, HalfSample A, int R>
 StatusCode InterpAverageBlock(const uint8_t* src, int32_t srcPitch, uint8_t* srcDst, int32_t srcDstPitch) {
     using namespace interpavg;
     if constexpr (W == 16) {
         if (blockcopy::RowsAligned16(srcDst, srcDstPitch)) {
-            if constexpr (A == Axes::Full) {
+            if constexpr (A == HalfSample::Full) {
                 if (blockcopy::RowsAligned16(src, srcPitch)) {
                     AverageRows<W, H, A, R, true, true>(src, srcPitch, srcDst, srcDstPitch);
                     return StatusOk;
@@ -59,13 +59,13 @@ StatusCode InterpAverageBlock(const uint8_t* src, int32_t srcPitch, uint8_t* src
 // 8x8 tables hold the core block averages, which compute the same.
 template <int W, int H, size_t kSlot>
 constexpr AverageBlockKernel InterpAverageKernel() {
-    if constexpr (kSlot >= 2) return &InterpAverageBlock<W, H, static_cast<Axes>(kSlot >> 1), kSlot & 1>;
+    if constexpr (kSlot >= 2) return &InterpAverageBlock<W, H, static_cast<HalfSample>(kSlot >> 1), kSlot & 1>;
     else if constexpr (W == 16 && H == 16) return AverageBlock16x16_8u;
     else if constexpr (W == 8 && H == 8) return AverageBlock8x8_8u;
-    else return &InterpAverageBlock<W, H, Axes::Full, 0>;
+    else return &InterpAverageBlock<W, H, HalfSample::Full, 0>;
 }
 
-// The tables take the slot of the core copies, HalfSampleSlot(axes, rounding).
+// The tables take the slot of the core copies, AxesRoundingSlot(axes, rounding).
 template <int W, int H, size_t... kSlot>
 constexpr std::array<AverageBlockKernel, 8> InterpAverageTable(std::index_sequence<kSlot...>) {
     return {InterpAverageKernel<W, H, kSlot>()...};

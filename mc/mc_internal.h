@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "core/base.h"
-#include "core/block_stats.h"
+#include "core/half_sample.h"
 
 namespace zvopix {
 
@@ -42,13 +42,6 @@ struct MCBiArgBlock {
 static_assert(sizeof(MCArgBlock) == 32, "eight 32-bit words");
 static_assert(sizeof(MCBiArgBlock) == 44, "eleven 32-bit words");
 #endif
-
-// The position index of a HalfSampleCode: bits 2-3 alone, 0 full, 1 vertical,
-// 2 horizontal, 3 both, so that every code selects one of the four.
-ZVOPIX_INLINE int32_t PositionIndex(int32_t code) { return (code >> 2) & 3; }
-
-// The predictor axes of position index i.
-constexpr Axes AxesOfPositionIndex(int i) { return AxesOfHalfSampleCode(4 * i); }
 
 // zvoiMC8x8_8u_C1: dst = clip(prediction of ref at position + residual) over
 // an 8x8 block. At the full-sample position dst may be ref itself.

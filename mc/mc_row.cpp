@@ -6,14 +6,14 @@
 namespace zvopix {
 namespace {
 
-// Checks, then the kernel of the slot with the export's own arguments in a record.
+// Checks, then the kernel of the slot with the export's own arguments in a
+// record on the export's stack: a call, since the record must outlive it.
 ZVOPIX_INLINE StatusCode MCRowCall(const std::array<MCRowKernel, 8>& table, int32_t height, const uint8_t* ref,
                                    int32_t refPitch, const int16_t* residual, int32_t residualPitch, uint8_t* dst,
                                    int32_t dstPitch, int32_t position, int32_t rounding) {
     if (!ref || !residual || !dst) return StatusNullPointer;
     const MCArgBlock args = {ref, refPitch, residual, residualPitch, dst, dstPitch, position, rounding};
-    table[MCRowSlot(position, rounding)](height, &args);
-    return StatusOk;
+    return table[MCRowSlot(position, rounding)](height, &args);
 }
 
 }  // namespace

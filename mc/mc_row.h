@@ -26,9 +26,9 @@
 namespace zvopix {
 
 // (height, args): the calling export's own arguments, read in place; pitches in
-// the record count bytes. The height is 4, 8 or 16.
-using MCRowKernel = void (*)(int32_t height, const MCArgBlock* args);
-using MCRowBKernel = void (*)(int32_t height, const MCBiArgBlock* args);
+// the record count bytes. The height is 4, 8 or 16; the kernels return StatusOk.
+using MCRowKernel = StatusCode (*)(int32_t height, const MCArgBlock* args);
+using MCRowBKernel = StatusCode (*)(int32_t height, const MCBiArgBlock* args);
 
 namespace mcrow {
 
@@ -38,7 +38,7 @@ inline constexpr int kNoReference = -1;
 // The predictor of one reference at position index I with rounding R: the core
 // half-sample row predictor with the family's neighbour step S.
 template <int W, int S, int I, int R>
-using RowPredictor = blockcopy::HalfSampleRows<W, AxesOfPositionIndex(I), R, S>;
+using RowPredictor = HalfSampleRows<W, kHalfCodeOrder[I], R, S>;
 
 struct NoPredictor {
     ZVOPIX_INLINE NoPredictor(const uint8_t*, int32_t) {}
@@ -64,7 +64,7 @@ ZVOPIX_INLINE void StoreRowWithResidual(uint8_t* dst, const int16_t* residual, _
                                     : simd::Load16(ByteOffset(residual, 16));
         const __m128i lo = _mm_adds_epi16(simd::WidenLo8(p), e0);
         const __m128i hi = _mm_adds_epi16(simd::WidenHi8(p), e1);
-        blockcopy::StoreRow<16, kAligned>(dst, _mm_packus_epi16(lo, hi));
+        halfsample::StoreRow<16, kAligned>(dst, _mm_packus_epi16(lo, hi));
     } else {
         simd::Store8(dst, blockcopy::AddResidualRow(p, simd::Load16(residual)));
     }
@@ -117,10 +117,11 @@ ZVOPIX_INLINE void PredictAddBlock(int32_t height, const uint8_t* refF, int32_t 
 // One reference at position index I (0 full, 1 vertical, 2 horizontal, 3 both)
 // with rounding R, rows W bytes wide with the horizontal neighbour S bytes on.
 template <int W, int S, int I, int R>
-void MCRow(int32_t height, const MCArgBlock* args) {
+StatusCode MCRow(int32_t height, const MCArgBlock* args) {
     mcrow::PredictAddBlock<W, S, I, mcrow::kNoReference, R>(height, args->ref, args->refPitch, nullptr, 0,
                                                             args->residual, args->residualPitch, args->dst,
                                                             args->dstPitch);
+    return StatusOk;
 }
 
 // Slot 2 * i + (rounding & 1); both full-sample slots hold the one kernel that
@@ -135,15 +136,16 @@ inline constexpr std::array<MCRowKernel, 8> MCRowKernelsUV = MCRowTable<16, 2>(s
 inline constexpr std::array<MCRowKernel, 8> MCRowKernels8 = MCRowTable<8, 1>(std::make_index_sequence<8>{});
 
 ZVOPIX_INLINE int32_t MCRowSlot(int32_t position, int32_t rounding) {
-    return 2 * PositionIndex(position) + (rounding & 1);
+    return 2 * HalfCodeIndex(position) + (rounding & 1);
 }
 
 // Forward prediction at position index IF, backward at IB, both with rounding
 // R, averaged rounding up.
 template <int W, int S, int IF, int IB, int R>
-void MCRowB(int32_t height, const MCBiArgBlock* args) {
+StatusCode MCRowB(int32_t height, const MCBiArgBlock* args) {
     mcrow::PredictAddBlock<W, S, IF, IB, R>(height, args->refF, args->pitchF, args->refB, args->pitchB,
                                             args->residual, args->residualPitch, args->dst, args->dstPitch);
+    return StatusOk;
 }
 
 // Slot 2 * iF + 8 * iB + (rounding & 1); both full-full slots hold the one
@@ -159,7 +161,7 @@ inline constexpr std::array<MCRowBKernel, 32> MCRowBKernelsUV = MCRowBTable<16, 
 inline constexpr std::array<MCRowBKernel, 32> MCRowBKernels8 = MCRowBTable<8, 1>(std::make_index_sequence<32>{});
 
 ZVOPIX_INLINE int32_t MCRowBSlot(int32_t posF, int32_t posB, int32_t rounding) {
-    return 2 * PositionIndex(posF) + 8 * PositionIndex(posB) + (rounding & 1);
+    return 2 * HalfCodeIndex(posF) + 8 * HalfCodeIndex(posB) + (rounding & 1);
 }
 
 }  // namespace zvopix

@@ -5,7 +5,8 @@
 namespace zvopix {
 namespace {
 
-// Checks, then the kernel of the slot with the export's own arguments in a record.
+// Checks, then the kernel of the slot with the export's own arguments in a
+// record on the export's stack: a call, since the record must outlive it.
 ZVOPIX_INLINE StatusCode MCRowBCall(const std::array<MCRowBKernel, 32>& table, int32_t height, const uint8_t* refF,
                                     int32_t pitchF, int32_t posF, const uint8_t* refB, int32_t pitchB, int32_t posB,
                                     const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch,
@@ -13,8 +14,7 @@ ZVOPIX_INLINE StatusCode MCRowBCall(const std::array<MCRowBKernel, 32>& table, i
     if (!refF || !refB || !residual || !dst) return StatusNullPointer;
     const MCBiArgBlock args = {refF, pitchF, posF, refB, pitchB, posB, residual, residualPitch, dst, dstPitch,
                                rounding};
-    table[MCRowBSlot(posF, posB, rounding)](height, &args);
-    return StatusOk;
+    return table[MCRowBSlot(posF, posB, rounding)](height, &args);
 }
 
 }  // namespace

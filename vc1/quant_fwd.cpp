@@ -19,18 +19,16 @@ ZVOPIX_INLINE StatusCode InterSizeStatus(RegionSize s) {
 ZVOPIX_EXPORT StatusCode zvoiQuantIntraUniform_VC1_16s_C1IR(int16_t* srcDst, int32_t srcDstPitch, int32_t doubleQuant) {
     if (!srcDst) return StatusNullPointer;
     if (!StepValid(doubleQuant)) return StatusOutOfRange;
-    zvopix::QuantIntraUniformKernels_VC1[zvopix::QuantStepClass_VC1[doubleQuant - 2]](srcDst, srcDstPitch,
+    return zvopix::QuantIntraUniformKernels_VC1[zvopix::QuantStepClass_VC1[doubleQuant - 2]](srcDst, srcDstPitch,
                                                                                       doubleQuant - 2);
-    return StatusOk;
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantIntraNonuniform_VC1_16s_C1IR(int16_t* srcDst, int32_t srcDstPitch,
                                                                int32_t doubleQuant) {
     if (!srcDst) return StatusNullPointer;
     if (!StepValid(doubleQuant)) return StatusOutOfRange;
-    zvopix::QuantIntraNonuniformKernels_VC1[zvopix::QuantStepClass_VC1[doubleQuant - 2]](srcDst, srcDstPitch,
+    return zvopix::QuantIntraNonuniformKernels_VC1[zvopix::QuantStepClass_VC1[doubleQuant - 2]](srcDst, srcDstPitch,
                                                                                          doubleQuant);
-    return StatusOk;
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantInterUniform_VC1_16s_C1IR(int16_t* srcDst, int32_t srcDstPitch, int32_t doubleQuant,
@@ -39,8 +37,7 @@ ZVOPIX_EXPORT StatusCode zvoiQuantInterUniform_VC1_16s_C1IR(int16_t* srcDst, int
     if (!StepValid(doubleQuant)) return StatusOutOfRange;
     if (const StatusCode s = InterSizeStatus(blockSize)) return s;
     const int32_t slot = zvopix::QuantInterSlot_VC1(blockSize, zvopix::QuantStepClass_VC1[doubleQuant - 2]);
-    zvopix::QuantInterUniformKernels_VC1[static_cast<size_t>(slot)](srcDst, srcDstPitch, doubleQuant - 2);
-    return StatusOk;
+    return zvopix::QuantInterUniformKernels_VC1[static_cast<size_t>(slot)](srcDst, srcDstPitch, doubleQuant - 2);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantInterNonuniform_VC1_16s_C1IR(int16_t* srcDst, int32_t srcDstPitch,
@@ -49,6 +46,5 @@ ZVOPIX_EXPORT StatusCode zvoiQuantInterNonuniform_VC1_16s_C1IR(int16_t* srcDst, 
     if (!StepValid(doubleQuant)) return StatusOutOfRange;
     if (const StatusCode s = InterSizeStatus(blockSize)) return s;
     const int32_t slot = zvopix::QuantInterSlot_VC1(blockSize, zvopix::QuantStepClass_VC1[doubleQuant - 2]);
-    zvopix::QuantInterNonuniformKernels_VC1[static_cast<size_t>(slot)](srcDst, srcDstPitch, doubleQuant);
-    return StatusOk;
+    return zvopix::QuantInterNonuniformKernels_VC1[static_cast<size_t>(slot)](srcDst, srcDstPitch, doubleQuant);
 }

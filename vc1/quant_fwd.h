@@ -16,12 +16,13 @@
 
 #include "core/base.h"
 #include "core/simd.h"
+#include "vc1/quant_kind.h"
 
 namespace zvopix {
 
 // (srcDst, srcDstPitch, step): pitch in bytes; step is doubleQuant - 2 for the
-// uniform kernels and doubleQuant itself for the non-uniform ones.
-using QuantFwdKernel_VC1 = void (*)(int16_t* srcDst, int32_t srcDstPitch, int32_t step);
+// uniform kernels and doubleQuant itself for the non-uniform ones; returns StatusOk.
+using QuantFwdKernel_VC1 = StatusCode (*)(int16_t* srcDst, int32_t srcDstPitch, int32_t step);
 
 // Class of each step, index doubleQuant - 2.
 inline constexpr int32_t QuantStepClass_VC1[61] = {
@@ -56,8 +57,6 @@ constexpr std::array<LaneRow, 61> LaneRows(F value) {
     return rows;
 }
 
-enum class QuantKind { Uniform, Nonuniform };
-enum class BlockKind { Intra, Inter };
 
 }  // namespace vc1
 
@@ -73,7 +72,7 @@ inline constexpr std::array<vc1::LaneRow, 61> QuantStepBias_VC1 = vc1::LaneRows(
 // those of the non-uniform kind QuantNonuniformNarrow, QuantNonuniformWide and
 // QuantNonuniformShift. A vector holds one 8-wide row or two 4-wide rows.
 template <vc1::QuantKind K, int C, vc1::BlockKind B, int W, int H>
-void QuantFwd_VC1(int16_t* srcDst, int32_t srcDstPitch, int32_t step) {
+StatusCode QuantFwd_VC1(int16_t* srcDst, int32_t srcDstPitch, int32_t step) {
     using namespace vc1;
     static_assert(B == BlockKind::Inter || (W == 8 && H == 8));
     const int32_t index = K == QuantKind::Uniform ? step : step - 2;
@@ -106,6 +105,7 @@ void QuantFwd_VC1(int16_t* srcDst, int32_t srcDstPitch, int32_t step) {
             simd::Store8(Row(srcDst, srcDstPitch, r + 1), _mm_unpackhi_epi64(level, level));
         }
     }
+    return StatusOk;
 }
 
 namespace vc1 {

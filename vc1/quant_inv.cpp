@@ -11,8 +11,7 @@ using zvopix::QuantInvKernel_VC1;
 ZVOPIX_INLINE StatusCode IntraQuantInv(QuantInvKernel_VC1 kernel, const int16_t* src, int32_t srcPitch, int16_t* dst,
                                        int32_t dstPitch, int32_t doubleQuant, NonZeroExtent* extent) {
     if (!src || !dst || !extent) return StatusNullPointer;
-    kernel(src, srcPitch, dst, dstPitch, doubleQuant, extent);
-    return StatusOk;
+    return kernel(src, srcPitch, dst, dstPitch, doubleQuant, extent);
 }
 
 ZVOPIX_INLINE StatusCode InterQuantInv(const QuantInvKernel_VC1* table, const int16_t* src, int32_t srcPitch,
@@ -21,8 +20,7 @@ ZVOPIX_INLINE StatusCode InterQuantInv(const QuantInvKernel_VC1* table, const in
     if (!src || !dst || !extent) return StatusNullPointer;
     if (blockSize.height != 4 && blockSize.height != 8) return StatusBadSize;
     if (blockSize.width != 4 && blockSize.width != 8) return StatusBadSize;
-    table[zvopix::QuantInvInterSlot_VC1(blockSize)](src, srcPitch, dst, dstPitch, doubleQuant, extent);
-    return StatusOk;
+    return table[zvopix::QuantInvInterSlot_VC1(blockSize)](src, srcPitch, dst, dstPitch, doubleQuant, extent);
 }
 
 }  // namespace

@@ -13,26 +13,21 @@
 
 #include "core/base.h"
 #include "core/simd.h"
+#include "vc1/quant_kind.h"
 
 namespace zvopix {
 
-// (src, srcPitch, dst, dstPitch, doubleQuant, extent): pitches in bytes, any alignment.
-using QuantInvKernel_VC1 = void (*)(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch,
+// (src, srcPitch, dst, dstPitch, doubleQuant, extent): pitches in bytes, any
+// alignment; returns StatusOk.
+using QuantInvKernel_VC1 = StatusCode (*)(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch,
                                     int32_t doubleQuant, NonZeroExtent* extent);
-
-namespace vc1 {
-
-enum class QuantKind { Uniform, Nonuniform };
-enum class BlockKind { Intra, Inter };
-
-}  // namespace vc1
 
 // One kernel per kind and shape. A row vector holds one 8-wide row or two
 // 4-wide rows. The extent comes from lane masks: the height is the largest
 // (row + 1) over lanes with a non-zero result, the width the largest
 // (column + 1) over lanes of the OR of all rows that are non-zero.
 template <vc1::QuantKind Q, vc1::BlockKind B, int W, int H>
-void QuantInv_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch, int32_t doubleQuant,
+StatusCode QuantInv_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch, int32_t doubleQuant,
                   NonZeroExtent* extent) {
     using namespace vc1;
     static_assert(B == BlockKind::Inter || (W == 8 && H == 8));
@@ -71,6 +66,7 @@ void QuantInv_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t ds
     m = _mm_max_epi16(m, _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1)));
     extent->width = _mm_extract_epi16(m, 0);
     extent->height = _mm_extract_epi16(m, 4);
+    return StatusOk;
 }
 
 inline constexpr auto QuantInvIntraUniform8x8_VC1_16s =

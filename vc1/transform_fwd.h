@@ -15,8 +15,8 @@
 
 namespace zvopix {
 
-// (src, srcPitch, dst, dstPitch): pitches in bytes, any alignment.
-using TransformFwdKernel_VC1 = void (*)(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch);
+// (src, srcPitch, dst, dstPitch): pitches in bytes, any alignment; returns StatusOk.
+using TransformFwdKernel_VC1 = StatusCode (*)(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch);
 
 namespace vc1 {
 
@@ -58,7 +58,7 @@ ZVOPIX_INLINE void Forward1D(const __m128i* in, __m128i* out) {
 }  // namespace vc1
 
 template <int W, int H>
-void TransformFwd_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch) {
+StatusCode TransformFwd_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch) {
     using namespace vc1;
     __m128i x[8], c[8], b[8], rows[8], d[8];
     for (int r = 0; r < H; ++r) x[r] = LoadCoeffs<W>(Row(src, srcPitch, r));
@@ -67,6 +67,7 @@ void TransformFwd_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_
     Transpose<W, H>(b, rows);
     Forward1D<H, W, H == 4 ? 262144 : 524288, H == 4 ? 19 : 20>(rows, d);
     for (int r = 0; r < H; ++r) StoreCoeffs<W>(Row(dst, dstPitch, r), d[r]);
+    return StatusOk;
 }
 
 inline constexpr auto TransformFwd4x4_VC1_16s = &TransformFwd_VC1<4, 4>;

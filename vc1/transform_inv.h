@@ -17,8 +17,8 @@
 
 namespace zvopix {
 
-// (src, srcPitch, dst, dstPitch, extent): pitches in bytes, any alignment.
-using TransformInvKernel_VC1 = void (*)(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch,
+// (src, srcPitch, dst, dstPitch, extent): pitches in bytes, any alignment; returns StatusOk.
+using TransformInvKernel_VC1 = StatusCode (*)(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch,
                                         NonZeroExtent extent);
 
 namespace vc1 {
@@ -106,9 +106,11 @@ ZVOPIX_INLINE void Inverse1D(const __m128i* in, __m128i* out) {
 
 // The W x H transform of the top-left KW x KH coefficients, the others taken as
 // zero. The row pass runs on four lanes when the window has at most four rows.
+// It takes the export's operands as they are (the extent unread), so that the
+// export jumps into it.
 template <int W, int H, int KW, int KH>
-__attribute__((noinline)) void TransformInvWindow(const int16_t* src, int32_t srcPitch, int16_t* dst,
-                                                  int32_t dstPitch) {
+__attribute__((noinline)) StatusCode TransformInvWindow(const int16_t* src, int32_t srcPitch, int16_t* dst,
+                                                        int32_t dstPitch, NonZeroExtent) {
     constexpr int kRowLanes = KH <= 4 ? 4 : 8;
     __m128i x[8], c[8], a[8], rows[8], y[8];
     for (int r = 0; r < kRowLanes; ++r)
@@ -118,17 +120,21 @@ __attribute__((noinline)) void TransformInvWindow(const int16_t* src, int32_t sr
     Transpose<W, kRowLanes>(a, rows);
     Inverse1D<H, KH, W, InvPass::Column>(rows, y);
     for (int r = 0; r < H; ++r) StoreCoeffs<W>(Row(dst, dstPitch, r), y[r]);
+    return StatusOk;
 }
 
 // Only X[0][0] is read: v = (gw * X00 + 4) >> 3 and (gh * v + 64) >> 7 in 32 bits,
-// unsaturated, written to every output.
+// unsaturated, written to every output. Like the windows it takes the export's
+// operands as they are.
 template <int W, int H>
-ZVOPIX_INLINE void TransformInvDC(const int16_t* src, int16_t* dst, int32_t dstPitch) {
+__attribute__((noinline)) StatusCode TransformInvDC(const int16_t* src, int32_t, int16_t* dst, int32_t dstPitch,
+                                                    NonZeroExtent) {
     constexpr int32_t gw = W == 4 ? 17 : 12, gh = H == 4 ? 17 : 12;
     const int32_t v = (gw * LoadUnaligned<int16_t>(src) + 4) >> 3;
     // Splatted by shuffles, which need no constant.
     const __m128i y = _mm_shuffle_epi32(_mm_shufflelo_epi16(_mm_cvtsi32_si128((gh * v + 64) >> 7), 0), 0);
     for (int r = 0; r < H; ++r) StoreCoeffs<W>(Row(dst, dstPitch, r), y);
+    return StatusOk;
 }
 
 }  // namespace vc1
@@ -138,20 +144,20 @@ ZVOPIX_INLINE void TransformInvDC(const int16_t* src, int16_t* dst, int32_t dstP
 // extent (4x4: 2x2; 4x8 and 8x4: the top 4x4; 8x8: 2x2, then 4x4), else the
 // full transform.
 template <int W, int H>
-ZVOPIX_INLINE void TransformInv_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch,
+ZVOPIX_INLINE StatusCode TransformInv_VC1(const int16_t* src, int32_t srcPitch, int16_t* dst, int32_t dstPitch,
                                     NonZeroExtent extent) {
     using namespace vc1;
     const int32_t w = extent.width, h = extent.height;
-    if (w <= 1 && h <= 1) return TransformInvDC<W, H>(src, dst, dstPitch);
+    if (w <= 1 && h <= 1) return TransformInvDC<W, H>(src, srcPitch, dst, dstPitch, extent);
     if constexpr (W == 4 && H == 4) {
-        if (w <= 2 && h <= 2) return TransformInvWindow<4, 4, 2, 2>(src, srcPitch, dst, dstPitch);
+        if (w <= 2 && h <= 2) return TransformInvWindow<4, 4, 2, 2>(src, srcPitch, dst, dstPitch, extent);
     } else if constexpr (W == 8 && H == 8) {
-        if (w <= 2 && h <= 2) return TransformInvWindow<8, 8, 2, 2>(src, srcPitch, dst, dstPitch);
-        if (w <= 4 && h <= 4) return TransformInvWindow<8, 8, 4, 4>(src, srcPitch, dst, dstPitch);
+        if (w <= 2 && h <= 2) return TransformInvWindow<8, 8, 2, 2>(src, srcPitch, dst, dstPitch, extent);
+        if (w <= 4 && h <= 4) return TransformInvWindow<8, 8, 4, 4>(src, srcPitch, dst, dstPitch, extent);
     } else {
-        if (w <= 4 && h <= 4) return TransformInvWindow<W, H, 4, 4>(src, srcPitch, dst, dstPitch);
+        if (w <= 4 && h <= 4) return TransformInvWindow<W, H, 4, 4>(src, srcPitch, dst, dstPitch, extent);
     }
-    TransformInvWindow<W, H, W, H>(src, srcPitch, dst, dstPitch);
+    return TransformInvWindow<W, H, W, H>(src, srcPitch, dst, dstPitch, extent);
 }
 
 }  // namespace zvopix

@@ -57,7 +57,7 @@ template <int kCode>
 void AddSqrDiff(const char* name) {
     AddPair(
         name, [](Operands& d) { test::RefSqrDiff16x16(d.a.data(), kPitch, d.b.data(), kPitch, kCode, &d.out); },
-        [](Operands& d) { SqrDiffBlock16x16<kCode>(d.a.data(), kPitch, d.b.data(), kPitch, &d.out); });
+        [](Operands& d) { SqrDiffBlock16x16<HalfSampleOfCode(kCode)>(d.a.data(), kPitch, d.b.data(), kPitch, &d.out); });
 }
 
 // Pairs other than the full-sample one are reached through the export's table.
@@ -82,7 +82,7 @@ void AddVarMeanDiff(const char* name) {
             test::RefVarMeanDiff(kHeight, kCode, d.a.data(), kPitch, d.b.data(), kPitch, d.srcSum, d.var, d.mean);
         },
         [](Operands& d) {
-            VarMeanDiffBlock<kHeight, kCode>(d.a.data(), kPitch, d.b.data(), kPitch, d.srcSum, d.var, d.mean);
+            VarMeanDiffBlock<kHeight, HalfSampleOfCode(kCode)>(d.a.data(), kPitch, d.b.data(), kPitch, d.srcSum, d.var, d.mean);
         });
 }
 

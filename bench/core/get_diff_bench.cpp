@@ -51,12 +51,12 @@ struct Size {
 };
 
 const Size kSizes[] = {
-    {"16x16", 16, 16, GetDiffKernels(16, 16), GetDiffBKernels(16, 16)},
-    {"16x8", 16, 8, GetDiffKernels(16, 8), GetDiffBKernels(16, 8)},
-    {"8x16", 8, 16, GetDiffKernels(8, 16), GetDiffBKernels(8, 16)},
-    {"8x8", 8, 8, GetDiffKernels(8, 8), GetDiffBKernels(8, 8)},
-    {"8x4", 8, 4, GetDiffKernels(8, 4), GetDiffBKernels(8, 4)},
-    {"4x4", 4, 4, GetDiffKernels(4, 4), nullptr},
+    {"16x16", 16, 16, &GetDiffKernels16x16, &GetDiffBKernels16x16},
+    {"16x8", 16, 8, &GetDiffKernels16x8, &GetDiffBKernels16x8},
+    {"8x16", 8, 16, &GetDiffKernels8x16, &GetDiffBKernels8x16},
+    {"8x8", 8, 8, &GetDiffKernels8x8, &GetDiffBKernels8x8},
+    {"8x4", 8, 4, &GetDiffKernels8x4, &GetDiffBKernels8x4},
+    {"4x4", 4, 4, &GetDiffKernels4x4, nullptr},
 };
 
 const char* const kPositionLetters[] = {"", "V", "H", "HV"};

@@ -9,7 +9,8 @@
 
 namespace {
 
-using zvopix::test::RefPosition;
+using zvopix::HalfSample;
+using zvopix::kHalfCodeOrder;
 
 constexpr int kPlaneSide = 48;
 
@@ -29,7 +30,7 @@ struct BenchPlane {
 template <class T>
 using MetricExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, int32_t*, int32_t);
 template <class T>
-using RefMetric = int32_t (*)(const T*, int32_t, const T*, int32_t, int, int, RefPosition);
+using RefMetric = int32_t (*)(const T*, int32_t, const T*, int32_t, int, int, HalfSample);
 
 template <class T>
 void Metric(benchmark::State& state, MetricExport<T> fn, RefMetric<T> ref, int width, int height, int slot,
@@ -39,7 +40,7 @@ void Metric(benchmark::State& state, MetricExport<T> fn, RefMetric<T> ref, int w
     const T* refBlock = plane.ref();
     int32_t result = 0;
     for (auto _ : state) {
-        if (useRef) result = ref(cur, plane.kPitch, refBlock, plane.kPitch, width, height, static_cast<RefPosition>(slot));
+        if (useRef) result = ref(cur, plane.kPitch, refBlock, plane.kPitch, width, height, kHalfCodeOrder[slot]);
         else fn(cur, plane.kPitch, refBlock, plane.kPitch, &result, 4 * slot);
         benchmark::DoNotOptimize(result);
     }

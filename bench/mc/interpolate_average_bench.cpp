@@ -6,11 +6,9 @@
 namespace zvopix::bench {
 namespace {
 
-using AverageExport = StatusCode (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
-
 struct AverageFamily {
     const char* size;
-    AverageExport fn;
+    test::InterpAverageExport fn;
     int w, h;
 };
 constexpr AverageFamily kFamilies[] = {

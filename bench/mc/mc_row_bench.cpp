@@ -6,12 +6,9 @@
 namespace zvopix::bench {
 namespace {
 
-using MCExport = StatusCode (*)(const uint8_t*, int32_t, const int16_t*, int32_t, uint8_t*, int32_t, int32_t,
-                                int32_t);
-
 struct RowFamily {
     const char* prefix;
-    MCExport fn;
+    test::MCExport fn;
     int w, step, h;
 };
 constexpr RowFamily kFamilies[] = {

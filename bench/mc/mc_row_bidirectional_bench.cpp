@@ -6,12 +6,9 @@
 namespace zvopix::bench {
 namespace {
 
-using MCBExport = StatusCode (*)(const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t, int32_t, const int16_t*,
-                                 int32_t, uint8_t*, int32_t, int32_t);
-
 struct RowBFamily {
     const char* prefix;
-    MCBExport fn;
+    test::MCBExport fn;
     int w, step, h;
 };
 constexpr RowBFamily kFamilies[] = {

@@ -2,9 +2,13 @@
 // pairs each kernel with its baseline.
 //
 // Naming: "<kernel>/<variant>", where the variant "ref" (the scalar reference
-// model) or "memcpy" is the baseline, and any other variant ("simd", "kernel")
-// is measured against it. With --summary only the table is printed.
+// model) or "memcpy" is the baseline, and any other variant ("simd",
+// "kernel", "export") is measured against it; an "export" row may carry its
+// kernel called directly as the counter "direct". With --summary only the
+// table is printed.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/bench_util.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,7 @@ struct Measured {
     std::string variant;
     double ns = 0;
     double cycles = 0;  // cycles per call where the benchmark reports them
+    double direct = 0;  // an export's kernel called directly, where reported
 };
 
 struct Pair {
@@ -39,7 +44,9 @@ public:
         if (!quiet_) console_.ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string name = run.benchmark_name();
+            std::string name = run.benchmark_name();
+            // A fixed iteration count shows in the name; it is no variant.
+            if (const size_t it = name.rfind("/iterations:"); it != std::string::npos) name.resize(it);
             const size_t slash = name.rfind('/');
             if (slash == std::string::npos) continue;
             const std::string key = name.substr(0, slash);
@@ -54,13 +61,18 @@ public:
             }
             const auto c = run.counters.find("cycles");
             const double cycles = c == run.counters.end() ? 0.0 : static_cast<double>(c->second);
+            const auto d = run.counters.find("direct");
+            const double direct = d == run.counters.end() ? 0.0 : static_cast<double>(d->second);
+            // Rows that time their calls themselves (one iteration) have no
+            // meaningful time of their own.
+            const bool cyclesOnly = run.iterations == 1 && cycles > 0;
             Pair& p = pairs_[key];
             if (variant == "ref" || variant == "memcpy") {
-                p.baseline = ns;
+                p.baseline = cyclesOnly ? 0.0 : ns;
                 p.baselineCycles = cycles;
                 p.baselineName = variant;
             } else {
-                p.measured.push_back({variant, ns, cycles});
+                p.measured.push_back({variant, cyclesOnly ? 0.0 : ns, cycles, direct});
             }
         }
     }
@@ -73,11 +85,17 @@ public:
             for (const Measured& m : p.measured) {
                 char cycles[32] = "-";
                 if (m.cycles > 0) std::snprintf(cycles, sizeof cycles, "%.1f", m.cycles);
-                if (p.baseline > 0)
-                    std::printf("%-48s %12.1f %12.1f %8.2fx %11s\n", key.c_str(), p.baseline, m.ns, p.baseline / m.ns,
-                                cycles);
+                char baselineCycles[48] = "";
+                if (m.direct > 0 && m.cycles > 0)
+                    std::snprintf(baselineCycles, sizeof baselineCycles, " (direct %.1f, %+.1f)", m.direct,
+                                  m.cycles - m.direct);
+                if (p.baseline > 0 && m.ns > 0)
+                    std::printf("%-48s %12.1f %12.1f %8.2fx %11s%s\n", key.c_str(), p.baseline, m.ns,
+                                p.baseline / m.ns, cycles, baselineCycles);
+                else if (m.ns > 0)
+                    std::printf("%-48s %12s %12.1f %9s %11s%s\n", key.c_str(), "-", m.ns, "-", cycles, baselineCycles);
                 else
-                    std::printf("%-48s %12s %12.1f %9s %11s\n", key.c_str(), "-", m.ns, "-", cycles);
+                    std::printf("%-48s %12s %12s %9s %11s%s\n", key.c_str(), "-", "-", "-", cycles, baselineCycles);
             }
         }
         std::fflush(stdout);
@@ -100,6 +118,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--summary") == 0) summary = true;
         else args.push_back(argv[i]);
     }
+    for (void (*registration)() : zvopix::bench::LateRegistrations()) registration();
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     SummaryReporter reporter(summary);

@@ -29,6 +29,13 @@ inline std::vector<T> RandomValues(size_t n, int64_t lo, int64_t hi, uint64_t se
     return v;
 }
 
+// Registrations that need every static registry of the binary complete: the
+// driver runs them at the start of main.
+inline std::vector<void (*)()>& LateRegistrations() {
+    static std::vector<void (*)()> registrations;
+    return registrations;
+}
+
 // Registers a benchmark that runs `body` once per iteration.
 inline void RegisterLoop(const std::string& name, std::function<void()> body) {
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {

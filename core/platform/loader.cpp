@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include "core/allocator.h"
-
 namespace zvopix::platform {
 
 ModuleHandle LoadModule(const char* fileName) {
@@ -15,15 +13,5 @@ ModuleHandle LoadModule(const char* fileName) {
 void* FindExport(ModuleHandle module, const char* name) { return dlsym(module, name); }
 
 void ReleaseModule(ModuleHandle module) { dlclose(module); }
-
-namespace {
-
-// The process-attach notification: the loader runs this once the C runtime has
-// started and before any exported function can be reached.
-__attribute__((constructor)) void OnProcessAttach() {
-    DllMain(nullptr, kReasonProcessAttach, nullptr);
-}
-
-}  // namespace
 
 }  // namespace zvopix::platform

@@ -18,3 +18,11 @@ void* FindExport(ModuleHandle module, const char* name);
 void ReleaseModule(ModuleHandle module);
 
 }  // namespace zvopix::platform
+
+// The load-time hook: a function declared with it runs once the C runtime has
+// started and before any exported function can be reached.
+#define ZVOPIX_AT_LOAD __attribute__((constructor))
+
+namespace zvopix::platform {
+
+}  // namespace zvopix::platform

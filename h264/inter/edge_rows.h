@@ -58,6 +58,16 @@ ZVOPIX_INLINE void CopyShortRun(const uint8_t* s, uint8_t* d, int32_t n) {
     }
 }
 
+// n bytes (any n >= 0): short runs as two moves from each end, longer ones by memcpy.
+ZVOPIX_INLINE void CopyRun(const uint8_t* s, uint8_t* d, int32_t n) {
+    if (n >= 64) memcpy(d, s, static_cast<size_t>(n));
+    else if (n >= 32) CopyShortRun<5>(s, d, n);
+    else if (n >= 16) CopyShortRun<4>(s, d, n);
+    else if (n >= 8) CopyShortRun<3>(s, d, n);
+    else if (n >= 4) CopyShortRun<2>(s, d, n);
+    else if (n > 0) CopyShortRun<0>(s, d, n);
+}
+
 // Rows [r0, r1) of the area: each a copy of `from` (kFixed) or of the source
 // row of its own index.
 template <int kLog, bool kFixed>

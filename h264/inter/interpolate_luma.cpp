@@ -1,5 +1,6 @@
 // The 8-bit luma interpolation exports: plain, and with the rows above the
 // first or below the last frame row replaced by that row.
+#include "zvopix/h264_inter.h"
 #include "h264/inter/interpolate_luma.h"
 
 #include "h264/inter/edge_rows.h"

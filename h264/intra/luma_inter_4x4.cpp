@@ -53,27 +53,12 @@ void AddCoeffs4x4_H264_16s8u(uint8_t* dst, int32_t dstPitch, const uint8_t* pred
 
 void DequantFlatTransformAdd4x4_H264_16s8u(const uint8_t* pred, int32_t predPitch, uint8_t* dst, int32_t dstPitch,
                                            const int16_t* coeffs, int32_t QP) {
-    const int16_t* f = FlatDequant4x4Table[QP].data();
-    const __m128i d01 = _mm_mullo_epi16(simd::Load16(coeffs), simd::Load16Aligned(f));
-    const __m128i d23 = _mm_mullo_epi16(simd::Load16(coeffs + 8), simd::Load16Aligned(f + 8));
-    __m128i r0 = d01, r1 = _mm_srli_si128(d01, 8), r2 = d23, r3 = _mm_srli_si128(d23, 8);
-    InverseTransformSat<4>(r0, r1, r2, r3);
-    AddRows<4>(pred, predPitch, dst, dstPitch, r0, r1, r2, r3);
+    FlatTransformAdd<4, false>(pred, predPitch, dst, dstPitch, coeffs, FlatDequant4x4Table[QP].data(), nullptr);
 }
 
 void DequantFlatTransformAdd8x4_H264_16s8u(const uint8_t* pred, int32_t predPitch, uint8_t* dst, int32_t dstPitch,
                                            const int16_t* coeffs, int32_t QP) {
-    const int16_t* f = FlatDequant4x4Table[QP].data();
-    const __m128i f01 = simd::Load16Aligned(f), f23 = simd::Load16Aligned(f + 8);
-    const __m128i a01 = simd::Load16(coeffs), a23 = simd::Load16(coeffs + 8);
-    const __m128i b01 = simd::Load16(coeffs + 16), b23 = simd::Load16(coeffs + 24);
-    // Row i of both blocks in one register, each with its row of factors.
-    __m128i r0 = _mm_mullo_epi16(_mm_unpacklo_epi64(a01, b01), _mm_unpacklo_epi64(f01, f01));
-    __m128i r1 = _mm_mullo_epi16(_mm_unpackhi_epi64(a01, b01), _mm_unpackhi_epi64(f01, f01));
-    __m128i r2 = _mm_mullo_epi16(_mm_unpacklo_epi64(a23, b23), _mm_unpacklo_epi64(f23, f23));
-    __m128i r3 = _mm_mullo_epi16(_mm_unpackhi_epi64(a23, b23), _mm_unpackhi_epi64(f23, f23));
-    InverseTransformSat<8>(r0, r1, r2, r3);
-    AddRows<8>(pred, predPitch, dst, dstPitch, r0, r1, r2, r3);
+    FlatTransformAdd<8, false>(pred, predPitch, dst, dstPitch, coeffs, FlatDequant4x4Table[QP].data(), nullptr);
 }
 
 }  // namespace zvopix

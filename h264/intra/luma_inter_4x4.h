@@ -40,13 +40,13 @@ namespace residual4x4 {
 // first, every sum saturating, 32 added (saturating) to the two even column
 // sums, results shifted right by 6.
 template <int W>
-ZVOPIX_INLINE void InverseTransformSat(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3) {
-    auto butterfly = [](__m128i& x0, __m128i& x1, __m128i& x2, __m128i& x3, bool round) {
+ZVOPIX_INLINE void InverseTransformSat(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3,
+                                       __m128i k32 = _mm_set1_epi16(32)) {
+    auto butterfly = [k32](__m128i& x0, __m128i& x1, __m128i& x2, __m128i& x3, bool round) {
         __m128i e0 = _mm_adds_epi16(x0, x2), e1 = _mm_subs_epi16(x0, x2);
         const __m128i e2 = _mm_subs_epi16(_mm_srai_epi16(x1, 1), x3);
         const __m128i e3 = _mm_adds_epi16(x1, _mm_srai_epi16(x3, 1));
         if (round) {
-            const __m128i k32 = _mm_set1_epi16(32);
             e0 = _mm_adds_epi16(e0, k32);
             e1 = _mm_adds_epi16(e1, k32);
         }
@@ -112,6 +112,36 @@ ZVOPIX_INLINE void AddRows(const uint8_t* pred, int32_t predPitch, uint8_t* dst,
 // The residual of a DC-only block: min(dc + 32, 32767) >> 6 (dc + 32 cannot
 // fall below -32768).
 ZVOPIX_INLINE int16_t DcOnlyResidual(int16_t dc) { return static_cast<int16_t>(SatS16(dc + 32) >> 6); }
+
+// Flat dequantisation (the low 16 bits of c * f) of a W x 4 block, the factors
+// f of one 4x4 block in raster order serving every block; with kDc entry 0 of
+// block b is dc[b] instead, unscaled. Then the transform and the addition.
+template <int W, bool kDc>
+ZVOPIX_INLINE void FlatTransformAdd(const uint8_t* pred, int32_t predPitch, uint8_t* dst, int32_t dstPitch,
+                                    const int16_t* coeffs, const int16_t* f, const int16_t* dc) {
+    const __m128i f01 = simd::Load16Aligned(f), f23 = simd::Load16Aligned(f + 8);
+    __m128i r0, r1, r2, r3;
+    if constexpr (W == 4) {
+        const __m128i d01 = _mm_mullo_epi16(simd::Load16(coeffs), f01);
+        const __m128i d23 = _mm_mullo_epi16(simd::Load16(coeffs + 8), f23);
+        r0 = d01;
+        r1 = _mm_srli_si128(d01, 8);
+        r2 = d23;
+        r3 = _mm_srli_si128(d23, 8);
+        if constexpr (kDc) r0 = _mm_insert_epi16(r0, dc[0], 0);
+    } else {
+        // Row i of both blocks in one register, each with its row of factors.
+        const __m128i a01 = simd::Load16(coeffs), a23 = simd::Load16(coeffs + 8);
+        const __m128i b01 = simd::Load16(coeffs + 16), b23 = simd::Load16(coeffs + 24);
+        r0 = _mm_mullo_epi16(_mm_unpacklo_epi64(a01, b01), _mm_unpacklo_epi64(f01, f01));
+        r1 = _mm_mullo_epi16(_mm_unpackhi_epi64(a01, b01), _mm_unpackhi_epi64(f01, f01));
+        r2 = _mm_mullo_epi16(_mm_unpacklo_epi64(a23, b23), _mm_unpacklo_epi64(f23, f23));
+        r3 = _mm_mullo_epi16(_mm_unpackhi_epi64(a23, b23), _mm_unpackhi_epi64(f23, f23));
+        if constexpr (kDc) r0 = _mm_insert_epi16(_mm_insert_epi16(r0, dc[0], 0), dc[1], 4);
+    }
+    InverseTransformSat<W>(r0, r1, r2, r3);
+    AddRows<W>(pred, predPitch, dst, dstPitch, r0, r1, r2, r3);
+}
 
 }  // namespace residual4x4
 }  // namespace zvopix

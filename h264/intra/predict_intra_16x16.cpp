@@ -1,4 +1,5 @@
-// The 8-bit Intra16x16 mode kernels and the 16x16 prediction export.
+// The 8-bit Intra16x16 mode kernels and the 16x16 prediction export. The
+// kernels stay out of line, so that the export needs no stack frame of its own.
 #include "h264/intra/predict_intra_16x16.h"
 
 #include "core/simd.h"
@@ -21,16 +22,16 @@ ZVOPIX_INLINE uint32_t LeftSum16(const uint8_t* p, int32_t pitch) {
 
 }  // namespace
 
-void PredictIntra16x16Vertical_H264_8u(uint8_t* p, int32_t pitch) { FillRows16(p, pitch, simd::Load16(Row(p, pitch, -1))); }
+__attribute__((noinline)) void PredictIntra16x16Vertical_H264_8u(uint8_t* p, int32_t pitch) { FillRows16(p, pitch, simd::Load16(Row(p, pitch, -1))); }
 
-void PredictIntra16x16Horizontal_H264_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictIntra16x16Horizontal_H264_8u(uint8_t* p, int32_t pitch) {
     for (int y = 0; y < 16; ++y) {
         uint8_t* row = Row(p, pitch, y);
         simd::Store16(row, _mm_set1_epi8(static_cast<char>(row[-1])));
     }
 }
 
-void PredictIntra16x16DC_H264_8u(uint8_t* p, int32_t pitch, int32_t topMissing, int32_t leftMissing) {
+__attribute__((noinline)) void PredictIntra16x16DC_H264_8u(uint8_t* p, int32_t pitch, int32_t topMissing, int32_t leftMissing) {
     uint32_t dc = 128;
     if (!topMissing) {
         const uint32_t st = simd::SadTotal(_mm_sad_epu8(simd::Load16(Row(p, pitch, -1)), _mm_setzero_si128()));
@@ -41,7 +42,7 @@ void PredictIntra16x16DC_H264_8u(uint8_t* p, int32_t pitch, int32_t topMissing, 
     FillRows16(p, pitch, _mm_set1_epi8(static_cast<char>(dc)));
 }
 
-void PredictIntra16x16Plane_H264_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictIntra16x16Plane_H264_8u(uint8_t* p, int32_t pitch) {
     const uint8_t* above = Row(p, pitch, -1);
     // H from T8..T15 and T6..T(-1); V from L8..L15 and L6..L(-1), in 16-bit lanes.
     const __m128i zero = _mm_setzero_si128();

@@ -1,4 +1,5 @@
-// 8-bit chroma 8x8 intra prediction and its export.
+// 8-bit chroma 8x8 intra prediction and its export. The kernels stay out of
+// line, so that the export needs no stack frame of its own.
 #include "h264/intra/predict_intra_chroma.h"
 
 #include "core/simd.h"
@@ -19,8 +20,7 @@ ZVOPIX_INLINE void FillQuadrantRows(uint8_t* p, int32_t pitch, int y0, uint32_t 
 
 }  // namespace
 
-void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, uint32_t flags) {
-    const bool above = (flags & NeighbourAbove) != 0, left = (flags & NeighbourLeft) != 0;
+__attribute__((noinline)) void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, bool above, bool upperLeft, bool lowerLeft) {
     uint32_t st0 = 0, st1 = 0, sl0 = 0, sl1 = 0;
     if (above) {
         // T0..T3 and T4..T7 in the two halves: one psadbw gives both sums.
@@ -29,40 +29,30 @@ void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, uint32_t flags) {
         st0 = static_cast<uint32_t>(_mm_cvtsi128_si32(s));
         st1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
     }
-    if (left) {
-        sl0 = LeftSum4(p, pitch, 0);
-        sl1 = LeftSum4(p, pitch, 4);
-    }
-    uint32_t q0 = 128, q1 = 128, q2 = 128, q3 = 128;
-    if (above && left) {
-        q0 = (st0 + sl0 + 4) >> 3;
-        q1 = (st1 + 2) >> 2;
-        q2 = (sl1 + 2) >> 2;
-        q3 = (st1 + sl1 + 4) >> 3;
-    } else if (above) {
-        q0 = q2 = (st0 + 2) >> 2;
-        q1 = q3 = (st1 + 2) >> 2;
-    } else if (left) {
-        q0 = q1 = (sl0 + 2) >> 2;
-        q2 = q3 = (sl1 + 2) >> 2;
-    }
+    if (upperLeft) sl0 = LeftSum4(p, pitch, 0);
+    if (lowerLeft) sl1 = LeftSum4(p, pitch, 4);
+    const uint32_t t0 = (st0 + 2) >> 2, t1 = (st1 + 2) >> 2, l0 = (sl0 + 2) >> 2, l1 = (sl1 + 2) >> 2;
+    const uint32_t q0 = above && upperLeft ? (st0 + sl0 + 4) >> 3 : (upperLeft ? l0 : (above ? t0 : 128));
+    const uint32_t q1 = above ? t1 : (upperLeft ? l0 : 128);
+    const uint32_t q2 = lowerLeft ? l1 : (above ? t0 : 128);
+    const uint32_t q3 = above && lowerLeft ? (st1 + sl1 + 4) >> 3 : (lowerLeft ? l1 : (above ? t1 : 128));
     FillQuadrantRows(p, pitch, 0, q0, q1);
     FillQuadrantRows(p, pitch, 4, q2, q3);
 }
 
-void PredictChromaHorizontal8x8_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictChromaHorizontal8x8_8u(uint8_t* p, int32_t pitch) {
     for (int y = 0; y < 8; ++y) {
         uint8_t* row = Row(p, pitch, y);
         simd::Store8(row, _mm_set1_epi8(static_cast<char>(row[-1])));
     }
 }
 
-void PredictChromaVertical8x8_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictChromaVertical8x8_8u(uint8_t* p, int32_t pitch) {
     const __m128i t = simd::Load8(Row(p, pitch, -1));
     for (int y = 0; y < 8; ++y) simd::Store8(Row(p, pitch, y), t);
 }
 
-void PredictChromaPlane8x8_8u(uint8_t* p, int32_t pitch) {
+__attribute__((noinline)) void PredictChromaPlane8x8_8u(uint8_t* p, int32_t pitch) {
     const uint8_t* above = Row(p, pitch, -1);
     auto left = [p, pitch](int y) -> int32_t { return Row(p, pitch, y)[-1]; };
     const int32_t m = above[-1];
@@ -93,7 +83,11 @@ ZVOPIX_EXPORT StatusCode zvoiPredictIntraChroma8x8_H264_8u_C1IR(uint8_t* pSrcDst
     if (!pSrcDst) return StatusNullPointer;
     if (srcDstStep < 8) return StatusBadPitch;
     switch (mode) {
-        case 0: PredictChromaDC8x8_8u(pSrcDst, srcDstStep, availability); return StatusOk;
+        case 0: {
+            const bool left = (availability & NeighbourLeft) != 0;
+            PredictChromaDC8x8_8u(pSrcDst, srcDstStep, (availability & NeighbourAbove) != 0, left, left);
+            return StatusOk;
+        }
         case 1:
             if (!(availability & NeighbourLeft)) return StatusMissingNeighbour;
             PredictChromaHorizontal8x8_8u(pSrcDst, srcDstStep);

@@ -39,6 +39,29 @@ ZVOPIX_INLINE T ChromaBlockDC(int xO, int yO, int32_t st, int32_t sl, bool above
     return sub;
 }
 
+// The DC mode of one chroma plane of 8 x H samples with the left edge's
+// presence given per half (rows 0..H/2-1 and H/2..H-1): the standard's rule
+// with the left availability taken per half. Reads only the samples that
+// enter a value.
+template <class T, int H>
+ZVOPIX_INLINE void PredictChromaDC(T* p, int32_t pitch, bool above, bool upperLeft, bool lowerLeft, T sub) {
+    const T* top = Row(p, pitch, -1);
+    int32_t st[2] = {0, 0};
+    if (above)
+        for (int x = 0; x < 8; ++x) st[x >> 2] += top[x];
+    for (int yO = 0; yO < H; yO += 4) {
+        const bool left = yO < H / 2 ? upperLeft : lowerLeft;
+        int32_t sl = 0;
+        if (left)
+            for (int y = yO; y < yO + 4; ++y) sl += Row(p, pitch, y)[-1];
+        for (int xO = 0; xO < 8; xO += 4) {
+            const T v = ChromaBlockDC<T>(xO, yO, st[xO >> 2], sl, above, left, sub);
+            for (int y = yO; y < yO + 4; ++y)
+                for (int x = xO; x < xO + 4; ++x) Row(p, pitch, y)[x] = v;
+        }
+    }
+}
+
 // One chroma plane of 8 x H samples (H 8 or 16), pitch in bytes, by mode: the
 // caller has checked that the mode's neighbours are present. sub is the DC
 // value with no neighbour, maxValue the clip bound of the plane mode.
@@ -58,22 +81,7 @@ ZVOPIX_INLINE void PredictChroma(ChromaMode mode, T* p, int32_t pitch, uint32_t 
                 for (int x = 0; x < 8; ++x) row[x] = v;
             }
             return;
-        case ChromaMode::DC: {
-            int32_t st[2] = {0, 0};
-            if (hasAbove)
-                for (int x = 0; x < 8; ++x) st[x >> 2] += above[x];
-            for (int yO = 0; yO < H; yO += 4) {
-                int32_t sl = 0;
-                if (hasLeft)
-                    for (int y = yO; y < yO + 4; ++y) sl += left(y);
-                for (int xO = 0; xO < 8; xO += 4) {
-                    const T v = ChromaBlockDC<T>(xO, yO, st[xO >> 2], sl, hasAbove, hasLeft, sub);
-                    for (int y = yO; y < yO + 4; ++y)
-                        for (int x = xO; x < xO + 4; ++x) Row(p, pitch, y)[x] = v;
-                }
-            }
-            return;
-        }
+        case ChromaMode::DC: PredictChromaDC<T, H>(p, pitch, hasAbove, hasLeft, hasLeft, sub); return;
         default: {
             constexpr int kYc = H == 16 ? 4 : 0;  // yCF
             int32_t h = 0, v = 0;
@@ -92,8 +100,8 @@ ZVOPIX_INLINE void PredictChroma(ChromaMode mode, T* p, int32_t pitch, uint32_t 
     }
 }
 
-// The 8-bit 8x8 forms (SSSE3), same contract.
-void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, uint32_t flags);
+// The 8-bit 8x8 forms (SSSE3), same contract; DC with the left presence per half.
+void PredictChromaDC8x8_8u(uint8_t* p, int32_t pitch, bool above, bool upperLeft, bool lowerLeft);
 void PredictChromaHorizontal8x8_8u(uint8_t* p, int32_t pitch);
 void PredictChromaVertical8x8_8u(uint8_t* p, int32_t pitch);
 void PredictChromaPlane8x8_8u(uint8_t* p, int32_t pitch);

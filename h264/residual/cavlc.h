@@ -27,6 +27,13 @@ struct CavlcBlockArgs_16s {
 // Decodes one 4x4 or AC block after the argument checks.
 StatusCode DecodeCAVLCBlock_H264_1u16s(const CavlcBlockArgs_16s& args);
 
+// zvoiDecodeCAVLCChromaDcCoeffs_H264_1u16s after its argument checks: one 4:2:0
+// chroma DC block of 16-bit coefficients.
+StatusCode DecodeChromaDc420_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex, uint16_t* pCoeffCount,
+                                        int16_t** coeffCursor, const uint32_t* pCoeffTokenTable,
+                                        const uint32_t* const* ppTotalZerosTables,
+                                        const uint32_t* const* ppRunBeforeTables);
+
 // Decodes one Exp-Golomb code after the argument checks; StatusBadCode for 32
 // or more leading zeros.
 StatusCode DecodeExpGolomb_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex, int16_t* pDst, uint8_t isSigned);

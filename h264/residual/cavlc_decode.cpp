@@ -327,6 +327,46 @@ StatusCode DecodeCAVLCBlock_H264_1u16s(const CavlcBlockArgs_16s& a) {
                                                  a.ppRunBeforeTables, a.pScanOrder);
 }
 
+// The 4:2:0 chroma DC block of 16-bit coefficients: the two shortest
+// coeff_tokens ("1": one trailing one, then its sign and total_zeros; "01": no
+// coefficients) decoded here, every other block by the general decoder. The
+// pointers a path uses are checked on that path.
+StatusCode DecodeChromaDc420_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIndex, uint16_t* pCoeffCount,
+                                        int16_t** coeffCursor, const uint32_t* pCoeffTokenTable,
+                                        const uint32_t* const* ppTotalZerosTables,
+                                        const uint32_t* const* ppRunBeforeTables) {
+    WordReader pos{*ppWord, *pBitIndex};
+    const uint32_t next = PeekBits(pos, 32);
+    if (next >> 31) {
+        // A single trailing one: coeff_token "1", its sign, then total_zeros for
+        // TotalCoeff 1 (1, 01, 001, 000 for 0..3 zeros).
+        if (!coeffCursor || !*coeffCursor) return StatusNullPointer;
+        const int32_t sign = (next >> 30) & 1;
+        const uint32_t zeros = (next >> 27) & 7;
+        const int32_t index = zeros >= 4 ? 0 : zeros >= 2 ? 1 : zeros == 1 ? 2 : 3;
+        SkipBits(pos, index == 0 ? 3 : index == 1 ? 4 : 5);
+        int16_t* out = *coeffCursor;
+        *coeffCursor = out + 4;
+        memset(out, 0, 4 * sizeof(int16_t));
+        out[index] = static_cast<int16_t>(sign ? -1 : 1);
+        *pCoeffCount = 1;
+        *ppWord = pos.word;
+        *pBitIndex = pos.bit;
+        return StatusOk;
+    }
+    if (next >> 30) {  // "01": no coefficients
+        SkipBits(pos, 2);
+        *pCoeffCount = 0;
+        *ppWord = pos.word;
+        *pBitIndex = pos.bit;
+        return StatusOk;
+    }
+    if (!coeffCursor || !*coeffCursor || !pCoeffTokenTable || !ppTotalZerosTables || !ppRunBeforeTables)
+        return StatusNullPointer;
+    return DecodeChromaDc<int16_t, 4>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
+                                      ppTotalZerosTables, ppRunBeforeTables);
+}
+
 }  // namespace zvopix
 
 using zvopix::Table;
@@ -367,36 +407,8 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeCAVLCChromaDcCoeffs_H264_1u16s(const uint32_t
     if (!ppWord || !pBitIndex || !pCoeffCount) return StatusNullPointer;
     if (!*ppWord) return StatusNullPointer;
     if (zvopix::BadBitIndex(*pBitIndex)) return StatusBadArgument;
-    zvopix::WordReader pos{*ppWord, *pBitIndex};
-    const uint32_t next = PeekBits(pos, 32);
-    if (next >> 31) {
-        // A single trailing one: coeff_token "1", its sign, then total_zeros for
-        // TotalCoeff 1 (1, 01, 001, 000 for 0..3 zeros).
-        if (!coeffCursor || !*coeffCursor) return StatusNullPointer;
-        const int32_t sign = (next >> 30) & 1;
-        const uint32_t zeros = (next >> 27) & 7;
-        const int32_t index = zeros >= 4 ? 0 : zeros >= 2 ? 1 : zeros == 1 ? 2 : 3;
-        SkipBits(pos, index == 0 ? 3 : index == 1 ? 4 : 5);
-        int16_t* out = *coeffCursor;
-        *coeffCursor = out + 4;
-        memset(out, 0, 4 * sizeof(int16_t));
-        out[index] = static_cast<int16_t>(sign ? -1 : 1);
-        *pCoeffCount = 1;
-        *ppWord = pos.word;
-        *pBitIndex = pos.bit;
-        return StatusOk;
-    }
-    if (next >> 30) {  // "01": no coefficients
-        SkipBits(pos, 2);
-        *pCoeffCount = 0;
-        *ppWord = pos.word;
-        *pBitIndex = pos.bit;
-        return StatusOk;
-    }
-    if (!coeffCursor || !*coeffCursor || !pCoeffTokenTable || !ppTotalZerosTables || !ppRunBeforeTables)
-        return StatusNullPointer;
-    return zvopix::DecodeChromaDc<int16_t, 4>(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
-                                              ppTotalZerosTables, ppRunBeforeTables);
+    return zvopix::DecodeChromaDc420_H264_1u16s(ppWord, pBitIndex, pCoeffCount, coeffCursor, pCoeffTokenTable,
+                                                ppTotalZerosTables, ppRunBeforeTables);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDecodeCAVLCChromaDcCoeffs_H264_1u32s(const uint32_t** ppWord, int32_t* pBitIndex,

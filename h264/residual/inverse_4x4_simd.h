@@ -195,6 +195,17 @@ ZVOPIX_INLINE void InversePass32(__m128i& x0, __m128i& x1, __m128i& x2, __m128i&
     x3 = _mm_sub_epi32(e0, e3);
 }
 
+// The 4x4 inverse core transform of 32-bit lanes, one row per register, rows
+// first, wrapping, then (v + 32) >> 6.
+ZVOPIX_INLINE void InverseRound4x4_32(__m128i* r) {
+    Transpose4x4_32(r[0], r[1], r[2], r[3]);
+    InversePass32(r[0], r[1], r[2], r[3]);
+    Transpose4x4_32(r[0], r[1], r[2], r[3]);
+    InversePass32(r[0], r[1], r[2], r[3]);
+    const __m128i k32 = _mm_set1_epi32(32);
+    for (int y = 0; y < 4; ++y) r[y] = _mm_srai_epi32(_mm_add_epi32(r[y], k32), 6);
+}
+
 // clip(v, 0, max) of signed 32-bit lanes.
 ZVOPIX_INLINE __m128i Clip32(__m128i v, __m128i max) {
     v = _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_setzero_si128()));

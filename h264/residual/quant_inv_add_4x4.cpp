@@ -97,15 +97,8 @@ void TransformQuantInvAddPred4x4_H264_32s16u(const uint16_t* pred, int32_t predS
                           inv4x4::Widen16Hi(s23)};
     for (int y = 0; y < 4; ++y) r[y] = DequantLanes(inv4x4::MulLo32(simd::Load16(srcDst + 4 * y), s[y]), qp);
     if (dc) r[0] = inv4x4::SetLane0_32(r[0], *dc);
-    inv4x4::Transpose4x4_32(r[0], r[1], r[2], r[3]);
-    inv4x4::InversePass32(r[0], r[1], r[2], r[3]);
-    inv4x4::Transpose4x4_32(r[0], r[1], r[2], r[3]);
-    inv4x4::InversePass32(r[0], r[1], r[2], r[3]);
-    const __m128i k32 = _mm_set1_epi32(32);
-    for (int y = 0; y < 4; ++y) {
-        r[y] = _mm_srai_epi32(_mm_add_epi32(r[y], k32), 6);
-        simd::Store16(srcDst + 4 * y, r[y]);
-    }
+    inv4x4::InverseRound4x4_32(r);
+    for (int y = 0; y < 4; ++y) simd::Store16(srcDst + 4 * y, r[y]);
     AddPrediction4x4_16u(pred, predStep, dst, dstStep, r, max);
 }
 

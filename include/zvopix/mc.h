@@ -62,6 +62,52 @@ ZVOPIX_API StatusCode zvoiMC8x4B_8u_C1(const uint8_t* refF, int32_t pitchF, int3
     int32_t pitchB, int32_t posB, const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch,
     int32_t rounding);
 
+/* dst = clip(ref at a HalfSampleCode position + residual, 0, 255) over a 4x8 block; the rounding control is
+   subtracted whole inside each half-sample sum, the quotient truncated toward zero. */
+ZVOPIX_API StatusCode zvoiMC4x8_8u_C1(const uint8_t* ref, int32_t refPitch, const int16_t* residual,
+    int32_t residualPitch, uint8_t* dst, int32_t dstPitch, int32_t position, int32_t rounding);
+/* dst = clip(ref at a HalfSampleCode position + residual, 0, 255) over a 4x4 block; the rounding control is
+   subtracted whole inside each half-sample sum, the quotient truncated toward zero. */
+ZVOPIX_API StatusCode zvoiMC4x4_8u_C1(const uint8_t* ref, int32_t refPitch, const int16_t* residual,
+    int32_t residualPitch, uint8_t* dst, int32_t dstPitch, int32_t position, int32_t rounding);
+/* dst = clip(ref at a HalfSampleCode position + residual, 0, 255) over a 4x2 block; the rounding control is
+   subtracted whole inside each half-sample sum, the quotient truncated toward zero. */
+ZVOPIX_API StatusCode zvoiMC4x2_8u_C1(const uint8_t* ref, int32_t refPitch, const int16_t* residual,
+    int32_t residualPitch, uint8_t* dst, int32_t dstPitch, int32_t position, int32_t rounding);
+/* dst = clip(ref at a HalfSampleCode position + residual, 0, 255) over a 2x4 block; the rounding control is
+   subtracted whole inside each half-sample sum, the quotient truncated toward zero. */
+ZVOPIX_API StatusCode zvoiMC2x4_8u_C1(const uint8_t* ref, int32_t refPitch, const int16_t* residual,
+    int32_t residualPitch, uint8_t* dst, int32_t dstPitch, int32_t position, int32_t rounding);
+/* dst = clip(ref at a HalfSampleCode position + residual, 0, 255) over a 2x2 block; the rounding control is
+   subtracted whole inside each half-sample sum, the quotient truncated toward zero. */
+ZVOPIX_API StatusCode zvoiMC2x2_8u_C1(const uint8_t* ref, int32_t refPitch, const int16_t* residual,
+    int32_t residualPitch, uint8_t* dst, int32_t dstPitch, int32_t position, int32_t rounding);
+/* dst = clip((refF prediction + refB prediction + 2 * residual + 1) >> 1, 0, 255) over a 4x8 block, the
+   predictions rounded as in zvoiMC4x8_8u_C1. */
+ZVOPIX_API StatusCode zvoiMC4x8B_8u_C1(const uint8_t* refF, int32_t pitchF, int32_t posF, const uint8_t* refB,
+    int32_t pitchB, int32_t posB, const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch,
+    int32_t rounding);
+/* dst = clip((refF prediction + refB prediction + 2 * residual + 1) >> 1, 0, 255) over a 4x4 block, the
+   predictions rounded as in zvoiMC4x4_8u_C1. */
+ZVOPIX_API StatusCode zvoiMC4x4B_8u_C1(const uint8_t* refF, int32_t pitchF, int32_t posF, const uint8_t* refB,
+    int32_t pitchB, int32_t posB, const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch,
+    int32_t rounding);
+/* dst = clip((refF prediction + refB prediction + 2 * residual + 1) >> 1, 0, 255) over a 4x2 block, the
+   predictions rounded as in zvoiMC4x2_8u_C1. */
+ZVOPIX_API StatusCode zvoiMC4x2B_8u_C1(const uint8_t* refF, int32_t pitchF, int32_t posF, const uint8_t* refB,
+    int32_t pitchB, int32_t posB, const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch,
+    int32_t rounding);
+/* dst = clip((refF prediction + refB prediction + 2 * residual + 1) >> 1, 0, 255) over a 2x4 block, the
+   predictions rounded as in zvoiMC2x4_8u_C1. */
+ZVOPIX_API StatusCode zvoiMC2x4B_8u_C1(const uint8_t* refF, int32_t pitchF, int32_t posF, const uint8_t* refB,
+    int32_t pitchB, int32_t posB, const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch,
+    int32_t rounding);
+/* dst = clip((refF prediction + refB prediction + 2 * residual + 1) >> 1, 0, 255) over a 2x2 block, the
+   predictions rounded as in zvoiMC2x2_8u_C1. */
+ZVOPIX_API StatusCode zvoiMC2x2B_8u_C1(const uint8_t* refF, int32_t pitchF, int32_t posF, const uint8_t* refB,
+    int32_t pitchB, int32_t posB, const int16_t* residual, int32_t residualPitch, uint8_t* dst, int32_t dstPitch,
+    int32_t rounding);
+
 /* srcDst = (srcDst + src at a HalfSampleAxes position + 1) >> 1 over a 16x16 block. */
 ZVOPIX_API StatusCode zvoiInterpolateAverage16x16_8u_C1IR(const uint8_t* src, int32_t srcPitch,
     uint8_t* srcDst, int32_t srcDstPitch, int32_t position, int32_t rounding);

@@ -153,6 +153,41 @@ ZVOPIX_API StatusCode zvoiQuantInvInter_MPEG4_16s_C1I(int16_t* srcDst, int32_t l
 ZVOPIX_API StatusCode zvoiQuantInvIntra_MPEG4_16s_C1I(int16_t* srcDst, int32_t lastIndex, const uint8_t* buffer,
                                                       int32_t qp, int32_t blockType);
 
+/* ---- motion compensation and filters ----
+ *
+ * Quarter-sample positions (QuarterSampleCode) hold the horizontal fraction in
+ * bits 0-1 and the vertical one in bits 2-3; only bits 0-3 are read. Rounding
+ * controls read bit 0: 0 rounds halves up, 1 down. */
+
+/* Copies a 16x16 block at a quarter-sample position through the mirrored 8-tap half-sample filter. */
+ZVOPIX_API StatusCode zvoiCopy16x16QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                   int32_t dstPitch, int32_t position, int32_t rounding);
+/* Copies a 16x8 block at a quarter-sample position, mirrored at its own row 8. */
+ZVOPIX_API StatusCode zvoiCopy16x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                  int32_t dstPitch, int32_t position, int32_t rounding);
+/* Copies an 8x8 block at a quarter-sample position through the mirrored 8-tap half-sample filter. */
+ZVOPIX_API StatusCode zvoiCopy8x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                 int32_t dstPitch, int32_t position, int32_t rounding);
+
+/* Overlapped prediction of an 8x8 block from its own and its four neighbours' half-sample vectors. */
+ZVOPIX_API StatusCode zvoiOBMC8x8HP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                 int32_t dstPitch, const MotionVector16* mvCur,
+                                                 const MotionVector16* mvLeft, const MotionVector16* mvRight,
+                                                 const MotionVector16* mvAbove, const MotionVector16* mvBelow,
+                                                 int32_t rounding);
+/* Overlapped prediction of a 16x16 block from half-sample vectors, each weight covering 2x2 samples. */
+ZVOPIX_API StatusCode zvoiOBMC16x16HP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                   int32_t dstPitch, const MotionVector16* mvCur,
+                                                   const MotionVector16* mvLeft, const MotionVector16* mvRight,
+                                                   const MotionVector16* mvAbove, const MotionVector16* mvBelow,
+                                                   int32_t rounding);
+/* Overlapped prediction of an 8x8 block from quarter-sample vectors through the quarter-sample copy. */
+ZVOPIX_API StatusCode zvoiOBMC8x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                 int32_t dstPitch, const MotionVector16* mvCur,
+                                                 const MotionVector16* mvLeft, const MotionVector16* mvRight,
+                                                 const MotionVector16* mvAbove, const MotionVector16* mvBelow,
+                                                 int32_t rounding);
+
 #ifdef __cplusplus
 }
 #endif

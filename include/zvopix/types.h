@@ -123,6 +123,26 @@ enum {
     ScanAlternateHorizontal = 2
 };
 
+/* ---- VLC code lists and tables (word bitstream decoders and block writers) ---- */
+
+/* Element of a code list: word 1 the number N of lookup levels, words 2..N+1
+   the level widths, then for the code lengths 1, 2, 3, ... in turn a count and
+   that many entries ((code, value) or (code, run, level)); the first negative
+   count ends the list. */
+typedef int32_t VlcCodeList;
+/* Element of a multi-level decode table: word 0 the first level's width, then
+   slots: links (header << 8) | 0x80, leaves (symbol << 8) | bits to give back. */
+typedef uint32_t VlcDecodeTable;
+/* The same layout with run-level leaves: run in bits 8-15, level in bits 16-31. */
+typedef uint32_t RunLevelDecodeTable;
+/* Element of a run-level encode table: header, per-run offsets, per-run levels. */
+typedef int32_t RunLevelEncodeTable;
+/* Element of a DC size table: (code, length in bits) for each DC size 0, 1, 2, ... */
+typedef int32_t DcSizeTable;
+
+/* Slot word of every decode table slot that no code reaches. */
+enum { InvalidCodeMarker = 0x00F0F101 };
+
 #ifdef __cplusplus
 }
 #endif

@@ -144,10 +144,11 @@ TEST(AddBlock, HandComputedConstants) {
         int16_t value;
         uint8_t sample, expected;
     };
-    // The sum is a signed 16-bit value: 32767 plus a sample above 0 wraps negative.
+    // The sum saturates in 16 bits before the clip, as the residual forms do:
+    // 32767 on 1 is 255 and -32768 on 255 is 0; sums in range are exact.
     const Case cases[] = {{-32768, 255, 0}, {-32768, 0, 0}, {255, 0, 255}, {255, 200, 255}, {32767, 0, 255},
-                          {32767, 1, 0},    {32767, 255, 0}, {-1, 0, 0},  {-1, 128, 127}, {0, 33, 33},
-                          {-32768, 200, 0}, {32000, 200, 255}};
+                          {32767, 1, 255},  {32767, 255, 255}, {-1, 0, 0}, {-1, 128, 127}, {0, 33, 33},
+                          {-32768, 200, 0}, {32000, 200, 255}, {-100, 150, 50}, {100, 150, 250}, {-32767, 255, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.sample} << " + " << c.value);
         Plane<uint8_t> block(8, 8);

@@ -31,15 +31,15 @@ struct BlockSize {
 };
 
 const BlockSize kSizes[] = {
-    {"16x16", 16, 16, GetDiffKernels(16, 16), zvoiGetDiff16x16_8u16s_C1, GetDiffBKernels(16, 16),
+    {"16x16", 16, 16, &GetDiffKernels16x16, zvoiGetDiff16x16_8u16s_C1, &GetDiffBKernels16x16,
      zvoiGetDiff16x16B_8u16s_C1},
-    {"16x8", 16, 8, GetDiffKernels(16, 8), zvoiGetDiff16x8_8u16s_C1, GetDiffBKernels(16, 8),
+    {"16x8", 16, 8, &GetDiffKernels16x8, zvoiGetDiff16x8_8u16s_C1, &GetDiffBKernels16x8,
      zvoiGetDiff16x8B_8u16s_C1},
-    {"8x16", 8, 16, GetDiffKernels(8, 16), zvoiGetDiff8x16_8u16s_C1, GetDiffBKernels(8, 16),
+    {"8x16", 8, 16, &GetDiffKernels8x16, zvoiGetDiff8x16_8u16s_C1, &GetDiffBKernels8x16,
      zvoiGetDiff8x16B_8u16s_C1},
-    {"8x8", 8, 8, GetDiffKernels(8, 8), zvoiGetDiff8x8_8u16s_C1, GetDiffBKernels(8, 8), zvoiGetDiff8x8B_8u16s_C1},
-    {"8x4", 8, 4, GetDiffKernels(8, 4), zvoiGetDiff8x4_8u16s_C1, GetDiffBKernels(8, 4), zvoiGetDiff8x4B_8u16s_C1},
-    {"4x4", 4, 4, GetDiffKernels(4, 4), zvoiGetDiff4x4_8u16s_C1, GetDiffBKernels(4, 4), nullptr},
+    {"8x8", 8, 8, &GetDiffKernels8x8, zvoiGetDiff8x8_8u16s_C1, &GetDiffBKernels8x8, zvoiGetDiff8x8B_8u16s_C1},
+    {"8x4", 8, 4, &GetDiffKernels8x4, zvoiGetDiff8x4_8u16s_C1, &GetDiffBKernels8x4, zvoiGetDiff8x4B_8u16s_C1},
+    {"4x4", 4, 4, &GetDiffKernels4x4, zvoiGetDiff4x4_8u16s_C1, nullptr, nullptr},
 };
 
 // Rounding values beyond 0 and 1: they act through their low 16 bits.

@@ -13,7 +13,8 @@ using zvopix::test::FillExtremes;
 using zvopix::test::Layout;
 using zvopix::test::MakePlane;
 using zvopix::test::Plane;
-using zvopix::test::RefPosition;
+using zvopix::HalfSample;
+using zvopix::kHalfCodeOrder;
 using zvopix::test::Rng;
 using zvopix::test::StandardLayouts;
 
@@ -44,7 +45,7 @@ const MetricCase<uint16_t> kCases16u[] = {
 };
 
 int32_t Reference(const MetricCase<uint8_t>& c, const Plane<uint8_t>& cur, const Plane<uint8_t>& ref,
-                  RefPosition pos) {
+                  HalfSample pos) {
     return c.squared ? zvopix::test::RefHalfSampleSsd_8u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), c.width,
                                                          c.height, pos)
                      : zvopix::test::RefHalfSampleSad_8u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), c.width,
@@ -52,7 +53,7 @@ int32_t Reference(const MetricCase<uint8_t>& c, const Plane<uint8_t>& cur, const
 }
 
 int32_t Reference(const MetricCase<uint16_t>& c, const Plane<uint16_t>& cur, const Plane<uint16_t>& ref,
-                  RefPosition pos) {
+                  HalfSample pos) {
     return zvopix::test::RefHalfSampleSad_16u(cur.base(), cur.pitch(), ref.base(), ref.pitch(), c.width, c.height,
                                               pos);
 }
@@ -66,10 +67,10 @@ enum class Fill { Random, Extremes, MaxOverZero, ZeroOverMax };
 // reference exactly as large as the position reads, the result in a guarded
 // word. Returns the measured value after checking it against the model.
 template <class T>
-int32_t ExpectMatchesReference(const MetricCase<T>& c, int32_t code, RefPosition pos, const Layout& curLayout,
+int32_t ExpectMatchesReference(const MetricCase<T>& c, int32_t code, HalfSample pos, const Layout& curLayout,
                                const Layout& refLayout, Fill fill, Rng& rng) {
-    const bool right = pos == RefPosition::Horizontal || pos == RefPosition::Both;
-    const bool below = pos == RefPosition::Vertical || pos == RefPosition::Both;
+    const bool right = pos == HalfSample::Horizontal || pos == HalfSample::Both;
+    const bool below = pos == HalfSample::Vertical || pos == HalfSample::Both;
     Plane<T> cur = MakePlane<T>(c.width, c.height, curLayout);
     Plane<T> ref = MakePlane<T>(c.width + right, c.height + below, refLayout);
     Plane<int32_t> result(1, 1, 0, curLayout.edge);
@@ -86,8 +87,8 @@ int32_t ExpectMatchesReference(const MetricCase<T>& c, int32_t code, RefPosition
     return result.at(0, 0);
 }
 
-const RefPosition kPositions[] = {RefPosition::Full, RefPosition::Vertical, RefPosition::Horizontal,
-                                  RefPosition::Both};
+const HalfSample kPositions[] = {HalfSample::Full, HalfSample::Vertical, HalfSample::Horizontal,
+                                  HalfSample::Both};
 
 template <class T, size_t N>
 void CheckEverySlotEveryLayout(const MetricCase<T> (&cases)[N], Fill fill) {
@@ -99,7 +100,7 @@ void CheckEverySlotEveryLayout(const MetricCase<T> (&cases)[N], Fill fill) {
                 SCOPED_TRACE(testing::Message() << c.name << " slot " << slot << " layout " << i << " seed " << seed);
                 Rng rng(seed);
                 const int32_t code = 4 * slot + static_cast<int32_t>(rng.Range(0, 3));  // bits 0-1 are ignored
-                const RefPosition pos = c.fullOnly ? RefPosition::Full : kPositions[slot];
+                const HalfSample pos = c.fullOnly ? HalfSample::Full : kPositions[slot];
                 // The reference takes another layout than the current block.
                 ExpectMatchesReference(c, code, pos, layouts[i], layouts[(i + 3) % layouts.size()], fill, rng);
             }
@@ -126,7 +127,7 @@ TEST(HalfSampleMetrics, ManyRandomBlocksAtEveryPosition) {
     for (int iter = 0; iter < 40; ++iter) {
         for (const auto& c : kCases8u)
             for (int slot = 0; slot < 4; ++slot)
-                ExpectMatchesReference(c, 4 * slot, c.fullOnly ? RefPosition::Full : kPositions[slot], layout, layout,
+                ExpectMatchesReference(c, 4 * slot, c.fullOnly ? HalfSample::Full : kPositions[slot], layout, layout,
                                        iter % 2 ? Fill::Extremes : Fill::Random, rng);
         for (const auto& c : kCases16u)
             for (int slot = 0; slot < 4; ++slot)
@@ -142,9 +143,9 @@ TEST(HalfSampleMetrics, FullScaleBlocks) {
     Rng rng(5);
     for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE(testing::Message() << "slot " << slot);
-        const RefPosition pos = kPositions[slot];
+        const HalfSample pos = kPositions[slot];
         for (const auto& c : kCases8u) {
-            const RefPosition p = c.fullOnly ? RefPosition::Full : pos;
+            const HalfSample p = c.fullOnly ? HalfSample::Full : pos;
             const int64_t n = c.width * c.height;
             const int64_t expected = c.squared ? n * 255 * 255 : n * 255;
             EXPECT_EQ(ExpectMatchesReference(c, 4 * slot, p, layout, layout, Fill::MaxOverZero, rng), expected) << c.name;
@@ -208,23 +209,23 @@ TEST(HalfSampleMetrics, KnownAnswers) {
 
 // Bits 2-3 of the code select the slot, whatever the other bits hold.
 TEST(HalfSampleMetrics, PositionCodeMasking) {
-    struct CodeCase { int32_t code; RefPosition pos; };
+    struct CodeCase { int32_t code; HalfSample pos; };
     const CodeCase codes[] = {
-        {0, RefPosition::Full},        {1, RefPosition::Full},        {2, RefPosition::Full},
-        {3, RefPosition::Full},        {5, RefPosition::Vertical},    {6, RefPosition::Vertical},
-        {7, RefPosition::Vertical},    {9, RefPosition::Horizontal},  {10, RefPosition::Horizontal},
-        {11, RefPosition::Horizontal}, {13, RefPosition::Both},       {14, RefPosition::Both},
-        {15, RefPosition::Both},       {16, RefPosition::Full},       {20, RefPosition::Vertical},
-        {0x1C, RefPosition::Both},     {-1, RefPosition::Both},       {-8, RefPosition::Horizontal},
-        {-12, RefPosition::Vertical},  {-16, RefPosition::Full},      {INT_MIN, RefPosition::Full},
-        {INT_MAX, RefPosition::Both},  {0x7FFFFFF4, RefPosition::Vertical},
+        {0, HalfSample::Full},        {1, HalfSample::Full},        {2, HalfSample::Full},
+        {3, HalfSample::Full},        {5, HalfSample::Vertical},    {6, HalfSample::Vertical},
+        {7, HalfSample::Vertical},    {9, HalfSample::Horizontal},  {10, HalfSample::Horizontal},
+        {11, HalfSample::Horizontal}, {13, HalfSample::Both},       {14, HalfSample::Both},
+        {15, HalfSample::Both},       {16, HalfSample::Full},       {20, HalfSample::Vertical},
+        {0x1C, HalfSample::Both},     {-1, HalfSample::Both},       {-8, HalfSample::Horizontal},
+        {-12, HalfSample::Vertical},  {-16, HalfSample::Full},      {INT_MIN, HalfSample::Full},
+        {INT_MAX, HalfSample::Both},  {0x7FFFFFF4, HalfSample::Vertical},
     };
     const Layout layout = StandardLayouts()[1];
     for (const CodeCase& cc : codes) {
         SCOPED_TRACE(testing::Message() << "code " << cc.code);
         Rng rng(static_cast<uint64_t>(static_cast<uint32_t>(cc.code)));
         for (const auto& c : kCases8u)
-            ExpectMatchesReference(c, cc.code, c.fullOnly ? RefPosition::Full : cc.pos, layout, layout, Fill::Random, rng);
+            ExpectMatchesReference(c, cc.code, c.fullOnly ? HalfSample::Full : cc.pos, layout, layout, Fill::Random, rng);
         for (const auto& c : kCases16u) ExpectMatchesReference(c, cc.code, cc.pos, layout, layout, Fill::Random, rng);
     }
 }

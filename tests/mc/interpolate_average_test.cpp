@@ -12,11 +12,9 @@
 namespace zvopix::test {
 namespace {
 
-using AverageExport = StatusCode (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
-
 struct AverageFamily {
     const char* name;
-    AverageExport fn;
+    InterpAverageExport fn;
     const std::array<AverageBlockKernel, 8>* table;
     int w, h;
 };

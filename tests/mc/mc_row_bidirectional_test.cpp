@@ -11,9 +11,6 @@
 namespace zvopix::test {
 namespace {
 
-using MCBExport = StatusCode (*)(const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t, int32_t, const int16_t*,
-                                 int32_t, uint8_t*, int32_t, int32_t);
-
 struct RowBExport {
     const char* name;
     MCBExport fn;
@@ -248,6 +245,39 @@ TEST(MCRowB, BothRowPathsStoreTheSameBytes) {
                                                 << v.residualPitch);
                 EXPECT_EQ(run(v), reference);
             }
+        }
+}
+
+// No pitch is checked: a destination pitch of 0 stores every row over the one
+// row, which ends holding row h - 1; reference pitches of 0 predict every row
+// from the same reference row.
+TEST(MCRowB, PitchesOfZeroAreUsedAsGiven) {
+    Rng rng(kDefaultSeed);
+    for (const RowBExport& e : kExports)
+        for (const int slot : {0, 13, 31}) {
+            const Slot s(slot);
+            SCOPED_TRACE(testing::Message() << e.name << " slot " << slot);
+            Plane<uint8_t> refF(e.w + 2, e.h + 1), refB(e.w + 2, e.h + 1), dst(e.w, 1);
+            refF.Fill(rng, 0, 255);
+            refB.Fill(rng, 0, 255);
+            std::vector<int16_t> residual(static_cast<size_t>(e.w * e.h));
+            for (int16_t& v : residual) v = static_cast<int16_t>(rng.Range(-300, 300));
+            std::vector<uint8_t> expected(static_cast<size_t>(e.w * e.h));
+            RefMCB(e.w, e.h, e.step, s.iF, s.iB, s.r, refF.base(), refF.pitch(), refB.base(), refB.pitch(),
+                   residual.data(), 2 * e.w, expected.data(), e.w);
+            ASSERT_EQ(e.fn(refF.base(), refF.pitch(), 4 * s.iF, refB.base(), refB.pitch(), 4 * s.iB, residual.data(),
+                           2 * e.w, dst.base(), 0, s.r),
+                      StatusOk);
+            EXPECT_EQ(dst.Samples(), std::vector<uint8_t>(expected.end() - e.w, expected.end()));
+            EXPECT_TRUE(dst.GuardsIntact());
+
+            Plane<uint8_t> out(e.w, e.h);
+            RefMCB(e.w, e.h, e.step, s.iF, s.iB, s.r, refF.base(), 0, refB.base(), 0, residual.data(), 2 * e.w,
+                   expected.data(), e.w);
+            ASSERT_EQ(e.fn(refF.base(), 0, 4 * s.iF, refB.base(), 0, 4 * s.iB, residual.data(), 2 * e.w, out.base(),
+                           out.pitch(), s.r),
+                      StatusOk);
+            EXPECT_EQ(out.Samples(), expected);
         }
 }
 

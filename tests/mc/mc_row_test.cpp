@@ -11,9 +11,6 @@
 namespace zvopix::test {
 namespace {
 
-using MCExport = StatusCode (*)(const uint8_t*, int32_t, const int16_t*, int32_t, uint8_t*, int32_t, int32_t,
-                                int32_t);
-
 struct RowExport {
     const char* name;
     MCExport fn;

@@ -57,6 +57,7 @@ template <class T>
 void BuildRecordFree(zvopix::test::StackCaller& call, StatusCode (*build)(const VlcCodeList*, T**),
                      const std::vector<int32_t>& list, size_t words) {
     T* t = nullptr;
+    call.timeable = false;
     call(build, list.data(), &t);
     RecordAndFree(call, t, words);
 }
@@ -71,6 +72,7 @@ ZVOPIX_STACK_CASE(zvoiCreateRLEncodeTable) { BuildRecordFree(call, zvoiCreateRLE
 ZVOPIX_STACK_CASE(zvoiHuffmanTableFree_32s) {
     VlcDecodeTable* t = nullptr;
     zvoiHuffmanTableInitAlloc_32s(Tables().valueList.data(), &t);
+    call.timeable = false;
     call(zvoiHuffmanTableFree_32s, static_cast<void*>(t));
     call.recordPool = false;
 }

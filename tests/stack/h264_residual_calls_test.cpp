@@ -11,15 +11,8 @@ using zvopix::test::SharedCavlcTables;
 using zvopix::test::StackPool;
 constexpr int32_t kP = StackPool::kPitch;
 
-// Scan positions of a 4x4 block as 16-bit values (the forward quantisers' scan matrix).
-const int16_t* ScanMatrix() {
-    static const int16_t* m = [] {
-        static int16_t s[16];
-        for (int i = 0; i < 16; ++i) s[kZigzag4x4ScanToRaster[i]] = static_cast<int16_t>(i);
-        return s;
-    }();
-    return m;
-}
+// The forward quantisers' scan matrix.
+const int16_t* ScanMatrix() { return zvopix::test::kZigzag4x4RasterToScan; }
 
 const int16_t* ScanMatrix8x8() {
     static const int16_t* m = [] {

@@ -74,7 +74,7 @@ void RefAddBlock8x8(int32_t axes, int32_t rounding, const int16_t* residual, int
 
 void RefAddConstant8x8(int16_t value, uint8_t* block, int32_t pitch) {
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) Row(block, pitch, y)[x] = Clip(static_cast<int16_t>(Row(block, pitch, y)[x] + value));
+        for (int x = 0; x < 8; ++x) Row(block, pitch, y)[x] = Clip(Row(block, pitch, y)[x] + value);
 }
 
 }  // namespace zvopix::test

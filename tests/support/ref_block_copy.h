@@ -20,8 +20,7 @@ void RefAverageBlocks(int n, const uint8_t* src1, int32_t src1Pitch, const uint8
 void RefAddBlock8x8(int32_t axes, int32_t rounding, const int16_t* residual, int32_t residualPitch,
                     const uint8_t* ref, int32_t refPitch, uint8_t* dst, int32_t dstPitch);
 
-// block = clip(block + value) to 0..255 over an 8x8 block, the sum taken as a
-// signed 16-bit value.
+// block = clip(block + value) to 0..255 over an 8x8 block, the exact sum.
 void RefAddConstant8x8(int16_t value, uint8_t* block, int32_t pitch);
 
 }  // namespace zvopix::test

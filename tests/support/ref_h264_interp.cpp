@@ -73,7 +73,35 @@ void Chroma(const T* src, int32_t srcStep, T* dst, int32_t dstStep, int dx, int 
         }
 }
 
+template <class T>
+void Fetch(const T* frame, int32_t frameStep, int frameW, int frameH, int startX, int startY, int needW, int needH,
+           T* dst, int32_t dstStep) {
+    for (int j = 0; j < needH; ++j)
+        for (int i = 0; i < needW; ++i) {
+            int64_t x = int64_t{startX} + i, y = int64_t{startY} + j;
+            x = x < 0 ? 0 : (x > frameW - 1 ? frameW - 1 : x);
+            y = y < 0 ? 0 : (y > frameH - 1 ? frameH - 1 : y);
+            dst[static_cast<ptrdiff_t>(j) * dstStep + i] = frame[static_cast<ptrdiff_t>(y) * frameStep + x];
+        }
+}
+
 }  // namespace
+
+void RefFetchArea(const uint8_t* frame, int32_t frameStep, int frameW, int frameH, int startX, int startY,
+                  int needW, int needH, uint8_t* dst, int32_t dstStep) {
+    Fetch(frame, frameStep, frameW, frameH, startX, startY, needW, needH, dst, dstStep);
+}
+void RefFetchArea(const uint16_t* frame, int32_t frameStep, int frameW, int frameH, int startX, int startY,
+                  int needW, int needH, uint16_t* dst, int32_t dstStep) {
+    Fetch(frame, frameStep, frameW, frameH, startX, startY, needW, needH, dst, dstStep);
+}
+void RefAverageBlocks(uint16_t* d, int32_t dStep, const uint16_t* s, int32_t sStep, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint16_t& v = d[static_cast<ptrdiff_t>(y) * dStep + x];
+            v = static_cast<uint16_t>((v + s[static_cast<ptrdiff_t>(y) * sStep + x] + 1) >> 1);
+        }
+}
 
 void RefInterpolateLuma(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int dx, int dy,
                         int w, int h) {

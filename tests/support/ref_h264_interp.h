@@ -22,4 +22,14 @@ void RefInterpolateChroma(const uint8_t* src, int32_t srcStep, uint8_t* dst, int
 void RefInterpolateChroma(const uint16_t* src, int32_t srcStep, uint16_t* dst, int32_t dstStep, int dx, int dy,
                           int w, int h);
 
+// The needW x needH area at (startX, startY) of a frameW x frameH frame with
+// every position clamped into the frame; steps count samples.
+void RefFetchArea(const uint8_t* frame, int32_t frameStep, int frameW, int frameH, int startX, int startY,
+                  int needW, int needH, uint8_t* dst, int32_t dstStep);
+void RefFetchArea(const uint16_t* frame, int32_t frameStep, int frameW, int frameH, int startX, int startY,
+                  int needW, int needH, uint16_t* dst, int32_t dstStep);
+
+// d = (d + s + 1) >> 1 over w x h samples, steps in samples.
+void RefAverageBlocks(uint16_t* d, int32_t dStep, const uint16_t* s, int32_t sStep, int w, int h);
+
 }  // namespace zvopix::test

@@ -4,7 +4,17 @@
 
 #include <stdint.h>
 
+#include "zvopix/status.h"
+
 namespace zvopix::test {
+
+// The signatures of the one- and two-reference motion-compensation exports and
+// of the interpolate-and-average exports, for the tables of tests and benchmarks.
+using MCExport = StatusCode (*)(const uint8_t*, int32_t, const int16_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                int32_t);
+using MCBExport = StatusCode (*)(const uint8_t*, int32_t, int32_t, const uint8_t*, int32_t, int32_t, const int16_t*,
+                                 int32_t, uint8_t*, int32_t, int32_t);
+using InterpAverageExport = StatusCode (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
 
 // The prediction of reference sample (x, y) at position index i (0 full, 1 the
 // row below, 2 the sample `step` bytes right, 3 both) with rounding control rc

@@ -12,16 +12,16 @@ int32_t At(const T* p, int32_t pitch, int x, int y) {
 
 // Every sum here stays far inside 32 bits (at most 256 x 65535). The position is
 // fixed per instantiation, so each block loop is plain.
-template <RefPosition P, class T>
+template <HalfSample P, class T>
 int32_t Predict(const T* ref, int32_t pitch, int x, int y) {
-    if constexpr (P == RefPosition::Full) return At(ref, pitch, x, y);
-    if constexpr (P == RefPosition::Vertical) return (At(ref, pitch, x, y) + At(ref, pitch, x, y + 1) + 1) >> 1;
-    if constexpr (P == RefPosition::Horizontal) return (At(ref, pitch, x, y) + At(ref, pitch, x + 1, y) + 1) >> 1;
+    if constexpr (P == HalfSample::Full) return At(ref, pitch, x, y);
+    if constexpr (P == HalfSample::Vertical) return (At(ref, pitch, x, y) + At(ref, pitch, x, y + 1) + 1) >> 1;
+    if constexpr (P == HalfSample::Horizontal) return (At(ref, pitch, x, y) + At(ref, pitch, x + 1, y) + 1) >> 1;
     return (At(ref, pitch, x, y) + At(ref, pitch, x + 1, y) + At(ref, pitch, x, y + 1) + At(ref, pitch, x + 1, y + 1) +
             2) >> 2;
 }
 
-template <RefPosition P, bool Squared, class T>
+template <HalfSample P, bool Squared, class T>
 int32_t BlockMetric(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, int width, int height) {
     int32_t sum = 0;
     for (int y = 0; y < height; ++y) {
@@ -35,18 +35,18 @@ int32_t BlockMetric(const T* cur, int32_t curPitch, const T* ref, int32_t refPit
 
 template <bool Squared, class T>
 int32_t Metric(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, int width, int height,
-               RefPosition position) {
+               HalfSample position) {
     switch (position) {
-        case RefPosition::Full:
-            return static_cast<int32_t>(BlockMetric<RefPosition::Full, Squared>(cur, curPitch, ref, refPitch, width, height));
-        case RefPosition::Vertical:
-            return static_cast<int32_t>(BlockMetric<RefPosition::Vertical, Squared>(cur, curPitch, ref, refPitch, width, height));
-        case RefPosition::Horizontal:
-            return static_cast<int32_t>(BlockMetric<RefPosition::Horizontal, Squared>(cur, curPitch, ref, refPitch, width, height));
-        case RefPosition::Both:
+        case HalfSample::Full:
+            return static_cast<int32_t>(BlockMetric<HalfSample::Full, Squared>(cur, curPitch, ref, refPitch, width, height));
+        case HalfSample::Vertical:
+            return static_cast<int32_t>(BlockMetric<HalfSample::Vertical, Squared>(cur, curPitch, ref, refPitch, width, height));
+        case HalfSample::Horizontal:
+            return static_cast<int32_t>(BlockMetric<HalfSample::Horizontal, Squared>(cur, curPitch, ref, refPitch, width, height));
+        case HalfSample::Both:
             break;
     }
-    return static_cast<int32_t>(BlockMetric<RefPosition::Both, Squared>(cur, curPitch, ref, refPitch, width, height));
+    return static_cast<int32_t>(BlockMetric<HalfSample::Both, Squared>(cur, curPitch, ref, refPitch, width, height));
 }
 
 template <class T, class E>
@@ -57,7 +57,7 @@ void SubBlockSads(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch
             const T* c = Row(cur, curPitch, by * sub) + bx * sub;
             const T* r = Row(ref, refPitch, by * sub) + bx * sub;
             out[by * across + bx] =
-                static_cast<E>(BlockMetric<RefPosition::Full, false>(c, curPitch, r, refPitch, sub, sub));
+                static_cast<E>(BlockMetric<HalfSample::Full, false>(c, curPitch, r, refPitch, sub, sub));
         }
     }
 }
@@ -65,17 +65,17 @@ void SubBlockSads(const T* cur, int32_t curPitch, const T* ref, int32_t refPitch
 }  // namespace
 
 int32_t RefHalfSampleSad_8u(const uint8_t* cur, int32_t curPitch, const uint8_t* ref, int32_t refPitch, int width,
-                            int height, RefPosition position) {
+                            int height, HalfSample position) {
     return Metric<false>(cur, curPitch, ref, refPitch, width, height, position);
 }
 
 int32_t RefHalfSampleSad_16u(const uint16_t* cur, int32_t curPitch, const uint16_t* ref, int32_t refPitch,
-                             int width, int height, RefPosition position) {
+                             int width, int height, HalfSample position) {
     return Metric<false>(cur, curPitch, ref, refPitch, width, height, position);
 }
 
 int32_t RefHalfSampleSsd_8u(const uint8_t* cur, int32_t curPitch, const uint8_t* ref, int32_t refPitch, int width,
-                            int height, RefPosition position) {
+                            int height, HalfSample position) {
     return Metric<true>(cur, curPitch, ref, refPitch, width, height, position);
 }
 

@@ -4,19 +4,18 @@
 
 #include <stdint.h>
 
-namespace zvopix::test {
+#include "core/half_sample.h"
 
-// Reference positions in kernel-table order (the slot of a HalfSampleCode).
-enum class RefPosition { Full = 0, Vertical = 1, Horizontal = 2, Both = 3 };
+namespace zvopix::test {
 
 // Sum of |c - p| or of (c - p)^2 over a width x height block, p the reference at
 // `position` with halves rounded up; pitches in bytes.
 int32_t RefHalfSampleSad_8u(const uint8_t* cur, int32_t curPitch, const uint8_t* ref, int32_t refPitch,
-                            int width, int height, RefPosition position);
+                            int width, int height, HalfSample position);
 int32_t RefHalfSampleSad_16u(const uint16_t* cur, int32_t curPitch, const uint16_t* ref, int32_t refPitch,
-                             int width, int height, RefPosition position);
+                             int width, int height, HalfSample position);
 int32_t RefHalfSampleSsd_8u(const uint8_t* cur, int32_t curPitch, const uint8_t* ref, int32_t refPitch,
-                            int width, int height, RefPosition position);
+                            int width, int height, HalfSample position);
 
 // The SADs of the sub x sub blocks (sub 4 or 8) of a 16x16 block at the
 // full-sample position, in raster order of the sub-blocks.

@@ -9,8 +9,8 @@
 // the misaligned stack (i686) and that statuses and outputs are the same, and
 // checks that every name of include/zvopix.map has a case.
 //
-// A new family adds its exports in tests/stack/<subsystem>_calls_test.cpp,
-// one ZVOPIX_STACK_CASE per export:
+// A new family adds its exports in tests/stack/<stem>_calls_test.cpp, one
+// ZVOPIX_STACK_CASE per export of its map section:
 //
 //     ZVOPIX_STACK_CASE(zvoiCopy8x8HP_8u_C1R) {
 //         for (int32_t slot = 0; slot < 8; ++slot)
@@ -32,6 +32,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/support/call_cycles.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
@@ -56,6 +57,17 @@ struct StackPool {
     // Fills everything from a fixed seed; coefficients are kept small enough
     // that transforms and quantisers run their ordinary paths.
     void Fill();
+
+    // Whether p is one of the cursors above, which a decoder or writer moves.
+    bool IsCursor(const void* p) const {
+        return p == &wordCursor || p == &writeCursor || p == &s16Cursor || p == &s32Cursor || p == &bitIndex;
+    }
+};
+
+// The cycles per call of one call a stack case makes (timing mode).
+struct CallCycles {
+    const void* function;
+    double cycles;
 };
 
 class StackCaller {
@@ -64,10 +76,20 @@ public:
     // many bytes below a 16-byte boundary (i686 only; elsewhere plain calls).
     explicit StackCaller(int32_t misalign) : misalign_(misalign) {}
 
+    // Timing mode: every call is also timed in place (cycles per call, its
+    // operands as the case sets them up); calls that move one of the pool's
+    // cursors find the cursors put back before each repetition.
+    static StackCaller Timing(StackPool& pool) {
+        StackCaller c(0);
+        c.timingPool_ = &pool;
+        return c;
+    }
+
     template <class R, class... P, class... A>
     R operator()(R (*fn)(P...), A... args) {
         static_assert(sizeof...(P) == sizeof...(A), "one argument per parameter");
         called_.push_back(reinterpret_cast<const void*>(fn));
+        if (timingPool_ && timeable) Time(fn, static_cast<P>(args)...);
 #if defined(__i386__)
         uint32_t words[(0 + ... + WordsOf<P>()) + 1];
         size_t n = 0;
@@ -93,6 +115,10 @@ public:
     }
 
     bool recordPool = true;
+    // Cleared by a case before a call that must not be repeated (one that
+    // allocates or frees).
+    bool timeable = true;
+    const std::vector<CallCycles>& timings() const { return timings_; }
     const std::vector<uint8_t>& outcome() const { return outcome_; }
     const std::vector<const void*>& called() const { return called_; }
     // esp % 16 at each call instruction (i686 only).
@@ -121,23 +147,56 @@ private:
     }
     uint32_t CallOnStack(const void* fn, const uint32_t* words, uint32_t count, uint32_t* espAtCall) const;
 
+    template <class R, class... P>
+    void Time(R (*fn)(P...), P... args) {
+        StackPool& pool = *timingPool_;
+        bool movesCursor = false;
+        ((movesCursor |= std::is_pointer_v<P> && pool.IsCursor(reinterpret_cast<const void*>(ToAddress(args)))), ...);
+        double cycles;
+        if (movesCursor) {
+            const StackPool saved = pool;
+            cycles = bench::CyclesPerCallWith(
+                [&] {
+                    pool.wordCursor = saved.wordCursor;
+                    pool.writeCursor = saved.writeCursor;
+                    pool.s16Cursor = saved.s16Cursor;
+                    pool.s32Cursor = saved.s32Cursor;
+                    pool.bitIndex = saved.bitIndex;
+                },
+                fn, args...);
+            pool = saved;
+        } else {
+            cycles = bench::CyclesPerCall(fn, args...);
+        }
+        timings_.push_back({reinterpret_cast<const void*>(fn), cycles});
+    }
+    template <class P>
+    static uintptr_t ToAddress(P v) {
+        if constexpr (std::is_pointer_v<P>) return reinterpret_cast<uintptr_t>(v);
+        else return 0;
+    }
+
     int32_t misalign_;
     std::vector<uint8_t> outcome_;
     std::vector<const void*> called_;
     std::vector<int32_t> stackOffsets_;
+    StackPool* timingPool_ = nullptr;
+    std::vector<CallCycles> timings_;
 };
 
 struct StackCase {
     const char* name;
     const void* function;
     void (*run)(StackCaller& call, StackPool& pool);
+    const char* file;  // tests/stack/<subsystem>_calls_test.cpp
 };
 
 std::vector<StackCase>& StackCases();
 
 struct StackCaseRegistrar {
-    StackCaseRegistrar(const char* name, const void* function, void (*run)(StackCaller&, StackPool&)) {
-        StackCases().push_back({name, function, run});
+    StackCaseRegistrar(const char* name, const void* function, void (*run)(StackCaller&, StackPool&),
+                       const char* file) {
+        StackCases().push_back({name, function, run, file});
     }
 };
 
@@ -146,6 +205,6 @@ struct StackCaseRegistrar {
 #define ZVOPIX_STACK_CASE(name)                                                                                  \
     static void StackCase_##name(zvopix::test::StackCaller& call, zvopix::test::StackPool& pool);                \
     static const zvopix::test::StackCaseRegistrar kStackCase_##name(#name, reinterpret_cast<const void*>(&name), \
-                                                                    &StackCase_##name);                          \
+                                                                    &StackCase_##name, __FILE__);                \
     static void StackCase_##name([[maybe_unused]] zvopix::test::StackCaller& call,                               \
                                  [[maybe_unused]] zvopix::test::StackPool& pool)

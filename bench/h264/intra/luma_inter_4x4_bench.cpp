@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/h264/intra/intra_bench.h"
 #include "h264/intra/luma_inter_4x4.h"
 #include "tests/support/ref_h264_intra.h"
 #include "zvopix/h264_intra.h"
@@ -67,20 +66,9 @@ void KernelCall(Operands* o) {
     }
 }
 
-template <bool Simd, int Kind>
-void Kernel(benchmark::State& state) {
-    Operands o;
-    for (auto _ : state) {
-        KernelCall<Simd, Kind>(&o);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, &KernelCall<Simd, Kind>, &o);
-}
-
 template <int Kind>
 void Register(const char* name) {
-    benchmark::RegisterBenchmark((std::string(name) + "/ref").c_str(), Kernel<false, Kind>);
-    benchmark::RegisterBenchmark((std::string(name) + "/simd").c_str(), Kernel<true, Kind>);
+    RegisterPair<Operands, KernelCall<false, Kind>, KernelCall<true, Kind>>(name);
 }
 
 const int kRegistered = [] {

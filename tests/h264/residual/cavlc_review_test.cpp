@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/h264_scans.h"
 #include "tests/support/cavlc_tables_fixture.h"
 #include "tests/support/cavlc_writer.h"
 #include "tests/support/word_bit_writer.h"
@@ -17,10 +18,10 @@
 namespace {
 
 using zvopix::test::CavlcCode;
+using zvopix::test::kZigzag4x4ScanToRaster;
 using zvopix::test::WordBitWriter;
 
 constexpr int32_t kRaster[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-constexpr int32_t kZigzag4x4[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15};
 // The zigzag scan with junk above the low four bits of each entry.
 constexpr int32_t kZigzagHighBits[16] = {0 + 16, 1 - 16, 4 + 32, 8 - 48, 5 + 48, 2 + 64, 3, 6 - 64,
                                          9 + 16, 12 - 32, 13, 10 + 16, 7, 11 - 16, 14 + 32, 15};
@@ -140,7 +141,7 @@ TEST(CavlcKnownAnswers, BlockStreams) {
         // Fixed-length code 111111: TotalCoeff 16, TrailingOnes 3, signs + + +;
         // "001" +2 (no +2 adjustment), then twelve "1 1" -1; no total_zeros.
         {"TotalCoeff 16 through the fixed-length code", "111111 000 001 11 11 11 11 11 11 11 11 11 11 11 11", 8, 16,
-         kZigzag4x4, 16, {-1, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, 1, -1, -1, 1, 1}},
+         kZigzag4x4ScanToRaster, 16, {-1, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, 1, -1, -1, 1, 1}},
         // AC block: TotalCoeff 1 with one trailing one, sign -, total_zeros 3:
         // scan index 0 + 3 + 1 = 4, block index 5 by the entry's low four bits.
         {"AC block", "01 1 0011", 0, 15, kZigzagHighBits, 1, {0, 0, 0, 0, 0, -1}},

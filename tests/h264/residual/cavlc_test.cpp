@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/h264_scans.h"
 #include "tests/support/cavlc_tables_fixture.h"
 #include "tests/support/cavlc_writer.h"
 #include "tests/support/plane.h"
@@ -15,9 +16,7 @@ using zvopix::test::CavlcSymbols;
 using zvopix::test::CavlcTableSet;
 using zvopix::test::Rng;
 using zvopix::test::WordBitWriter;
-
-// Block index of each scan index: the 4x4 zigzag scan.
-constexpr int32_t kZigzag4x4[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15};
+using zvopix::test::kZigzag4x4ScanToRaster;
 
 const zvopix::test::CavlcTableSet& Tables() { return zvopix::test::SharedCavlcTables(); }
 
@@ -47,7 +46,7 @@ std::vector<int32_t> RandomBlock(Rng& rng, int first, int last, int count, int32
         positions.erase(positions.begin() + static_cast<ptrdiff_t>(pick));
         const int kind = static_cast<int>(rng.Range(0, 9));
         int32_t v = kind < 4 ? 1 : kind < 8 ? static_cast<int32_t>(rng.Range(2, 20)) : static_cast<int32_t>(rng.Range(2, maxLevel));
-        block[static_cast<size_t>(kZigzag4x4[scan])] = rng.Bit() ? -v : v;
+        block[static_cast<size_t>(kZigzag4x4ScanToRaster[scan])] = rng.Bit() ? -v : v;
     }
     return block;
 }
@@ -56,7 +55,7 @@ std::vector<int32_t> RandomBlock(Rng& rng, int first, int last, int count, int32
 CavlcSymbols SymbolsOf(const std::vector<int32_t>& block, int startScan, int lastScan) {
     uint8_t t1 = 0, signs = 0, tc = 0, tz = 0, runs[16] = {};
     int32_t levels[16] = {};
-    EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(block.data(), startScan, kZigzag4x4, lastScan, &t1, &signs, &tc, &tz,
+    EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(block.data(), startScan, kZigzag4x4ScanToRaster, lastScan, &t1, &signs, &tc, &tz,
                                              levels, runs),
               StatusOk);
     return zvopix::test::MakeSymbols(t1, signs, tc, tz, levels, runs);
@@ -101,11 +100,11 @@ TEST(CavlcBlock, RoundTripEveryTableClass) {
         int32_t* before32 = cursor32;
         ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u16s(&word16, &bit16, &count16, &cursor16, b.nC,
                                                    static_cast<int16_t>(b.maxNumCoeff), Tables().coeffToken,
-                                                   Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4),
+                                                   Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
                   StatusOk);
         ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u32s(&word32, &bit32, &count32, &cursor32, b.nC,
                                                    static_cast<int16_t>(b.maxNumCoeff), Tables().coeffToken,
-                                                   Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4),
+                                                   Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
                   StatusOk);
         int nonZero = 0;
         for (int32_t c : b.coeffs) nonZero += c != 0;
@@ -138,8 +137,8 @@ TEST(CavlcBlock, LevelsAndEscapes) {
         for (int totalCoeff : {1, 11}) {  // suffix length starting at 0 and at 1
             SCOPED_TRACE(testing::Message() << "level " << level << " TotalCoeff " << totalCoeff);
             std::vector<int32_t> block(16, 0);
-            for (int i = 0; i < totalCoeff; ++i) block[static_cast<size_t>(kZigzag4x4[i])] = 2 + i;
-            block[static_cast<size_t>(kZigzag4x4[totalCoeff - 1])] = level;  // first level coded
+            for (int i = 0; i < totalCoeff; ++i) block[static_cast<size_t>(kZigzag4x4ScanToRaster[i])] = 2 + i;
+            block[static_cast<size_t>(kZigzag4x4ScanToRaster[totalCoeff - 1])] = level;  // first level coded
             WordBitWriter w;
             zvopix::test::WriteCavlcBlock(w, SymbolsOf(block, 0, 15), 0, 16);
             const std::vector<uint32_t> words = w.Words();
@@ -149,7 +148,7 @@ TEST(CavlcBlock, LevelsAndEscapes) {
             int32_t out32[16];
             int32_t* cursor32 = out32;
             ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u32s(&word, &bit, &count, &cursor32, 0, 16, Tables().coeffToken,
-                                                       Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4),
+                                                       Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
                       StatusOk);
             EXPECT_EQ(std::vector<int32_t>(out32, out32 + 16), block);
             word = words.data();
@@ -157,7 +156,7 @@ TEST(CavlcBlock, LevelsAndEscapes) {
             int16_t out16[16];
             int16_t* cursor16 = out16;
             ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u16s(&word, &bit, &count, &cursor16, 0, 16, Tables().coeffToken,
-                                                       Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4),
+                                                       Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
                       StatusOk);
             for (int k = 0; k < 16; ++k) EXPECT_EQ(out16[k], static_cast<int16_t>(block[static_cast<size_t>(k)]));
         }

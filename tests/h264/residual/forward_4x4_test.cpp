@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "h264/residual/level_scale.h"
+#include "tests/support/h264_scans.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_forward.h"
 #include "tests/support/rng.h"
@@ -17,7 +18,6 @@
 namespace zvopix::test {
 namespace {
 
-const int16_t kZigzag4x4[16] = {0, 1, 5, 6, 2, 4, 7, 12, 3, 8, 11, 13, 9, 10, 14, 15};
 
 template <class T>
 Plane<T> Block16(Edge edge, int misalign) {
@@ -174,13 +174,13 @@ TEST(TransformQuantFwd4x4, KnownAnswers) {
         SCOPED_TRACE(c.intra);
         int32_t d32[16], num, last;
         int16_t d16[16];
-        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(residual.data(), d32, 0, &num, c.intra, kZigzag4x4, &last,
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(residual.data(), d32, 0, &num, c.intra, kZigzag4x4RasterToScan, &last,
                                                           nullptr),
                   StatusOk);
         EXPECT_EQ(std::vector<int32_t>(d32, d32 + 16), std::vector<int32_t>(c.levels, c.levels + 16));
         EXPECT_EQ(num, c.count);
         EXPECT_EQ(last, c.last);
-        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(residual.data(), d16, 0, &num, c.intra, kZigzag4x4, &last,
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(residual.data(), d16, 0, &num, c.intra, kZigzag4x4RasterToScan, &last,
                                                        nullptr),
                   StatusOk);
         for (int p = 0; p < 16; ++p) EXPECT_EQ(d16[p], c.levels[p]) << p;
@@ -190,7 +190,7 @@ TEST(TransformQuantFwd4x4, KnownAnswers) {
         int8_t n8;
         uint8_t l8;
         ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block.data(), 0, &n8, static_cast<uint8_t>(c.intra),
-                                                          kZigzag4x4, &l8),
+                                                          kZigzag4x4RasterToScan, &l8),
                   StatusOk);
         for (int p = 0; p < 16; ++p) EXPECT_EQ(block[p], c.levels[p]) << p;
         EXPECT_EQ(n8, c.count);
@@ -200,7 +200,7 @@ TEST(TransformQuantFwd4x4, KnownAnswers) {
     {
         std::vector<int16_t> zero(16, 0);
         int32_t d32[16], num = 5, last = 5;
-        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(zero.data(), d32, 30, &num, 1, kZigzag4x4, &last, nullptr),
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(zero.data(), d32, 30, &num, 1, kZigzag4x4RasterToScan, &last, nullptr),
                   StatusOk);
         EXPECT_EQ(std::count(d32, d32 + 16, 0), 16);
         EXPECT_EQ(num, 0);
@@ -228,10 +228,10 @@ TEST(TransformQuantFwd4x4, FormsAgreeWithinTheResidualRange) {
             const std::vector<int16_t> in = RandomResidual(rng, 1);
             int32_t d32[16], n32, l32, n16, l16;
             int16_t d16[16];
-            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(in.data(), d32, qp, &n32, trial & 1, kZigzag4x4, &l32,
+            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(in.data(), d32, qp, &n32, trial & 1, kZigzag4x4RasterToScan, &l32,
                                                               nullptr),
                       StatusOk);
-            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), d16, qp, &n16, trial & 1, kZigzag4x4, &l16,
+            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), d16, qp, &n16, trial & 1, kZigzag4x4RasterToScan, &l16,
                                                            nullptr),
                       StatusOk);
             for (int p = 0; p < 16; ++p) ASSERT_EQ(d32[p], d16[p]) << qp << " " << p;
@@ -241,7 +241,7 @@ TEST(TransformQuantFwd4x4, FormsAgreeWithinTheResidualRange) {
             int8_t n8;
             uint8_t l8;
             const StatusCode st = zvoiTransformQuantResidual_H264_16s_C1I(
-                block.data(), qp, &n8, static_cast<uint8_t>(trial & 1), kZigzag4x4, &l8);
+                block.data(), qp, &n8, static_cast<uint8_t>(trial & 1), kZigzag4x4RasterToScan, &l8);
             if (st != StatusOk) continue;
             for (int p = 0; p < 16; ++p) ASSERT_EQ(block[p], d16[p]) << qp << " " << p;
             ASSERT_EQ(n8, n16);
@@ -257,13 +257,13 @@ TEST(TransformQuantResidual4x4, OverflowKeepsLaterRowsTransformed) {
     int32_t w[16];
     ref::CoreTransform4x4(block.data(), w);
     int32_t levels[16], n32, l32;
-    ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(block.data(), levels, 0, &n32, 1, kZigzag4x4, &l32, nullptr),
+    ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(block.data(), levels, 0, &n32, 1, kZigzag4x4RasterToScan, &l32, nullptr),
               StatusOk);
     ASSERT_LE(*std::max_element(levels, levels + 4, [](int a, int b) { return std::abs(a) < std::abs(b); }), 2063);
     ASSERT_GT(std::abs(levels[5]), 2063);
     int8_t num = 42;
     uint8_t last = 43;
-    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block.data(), 0, &num, 1, kZigzag4x4, &last),
+    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block.data(), 0, &num, 1, kZigzag4x4RasterToScan, &last),
               StatusLevelOverflow);
     EXPECT_EQ(num, 42);
     EXPECT_EQ(last, 43);
@@ -284,7 +284,7 @@ TEST(TransformQuantFwd4x4, RoundTripThroughTheDecoder) {
             const std::vector<int16_t> in = RandomResidual(rng, 0);
             int16_t levels[16];
             int32_t num, last;
-            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), levels, qp, &num, trial & 1, kZigzag4x4, &last,
+            ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), levels, qp, &num, trial & 1, kZigzag4x4RasterToScan, &last,
                                                            nullptr),
                       StatusOk);
             ASSERT_EQ(zvoiDequantTransformResidual_H264_16s_C1I(levels, 8, nullptr, 1, qp), StatusOk);
@@ -316,11 +316,11 @@ TEST(TransformQuantFwd4x4, ArgumentChecks) {
         for (const int16_t* table : {static_cast<const int16_t*>(nullptr), static_cast<const int16_t*>(scale.data())}) {
             if (c.status32 != StatusOk) {
                 EXPECT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(p(1, src.data()), p(2, d32.data()), c.qp, p(3, &num),
-                                                                  1, p(4, kZigzag4x4), p(5, &last), table),
+                                                                  1, p(4, kZigzag4x4RasterToScan), p(5, &last), table),
                           c.status32);
             }
             EXPECT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(p(1, src.data()), p(2, d16.data()), c.qp, p(3, &num), 1,
-                                                           p(4, kZigzag4x4), p(5, &last), table),
+                                                           p(4, kZigzag4x4RasterToScan), p(5, &last), table),
                       c.status16);
             EXPECT_EQ(d32, std::vector<int32_t>(16, 0x5A5A5A5A));
             EXPECT_EQ(d16, std::vector<int16_t>(16, 0x5A5A));
@@ -335,7 +335,7 @@ TEST(TransformQuantFwd4x4, ArgumentChecks) {
         int8_t n8 = 7;
         uint8_t l8 = 7;
         const auto p = [&](int i, auto* ptr) { return c.nullArg == i ? nullptr : ptr; };
-        EXPECT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(p(1, block.data()), c.qp, p(3, &n8), 1, p(4, kZigzag4x4),
+        EXPECT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(p(1, block.data()), c.qp, p(3, &n8), 1, p(4, kZigzag4x4RasterToScan),
                                                           p(5, &l8)),
                   c.status16);
         EXPECT_EQ(block, src);
@@ -343,7 +343,7 @@ TEST(TransformQuantFwd4x4, ArgumentChecks) {
         EXPECT_EQ(l8, 7);
     }
     // A null pScaleLevels selects the built-in factors and is no error.
-    EXPECT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(src.data(), d32.data(), 87, &num, 1, kZigzag4x4, &last, nullptr),
+    EXPECT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(src.data(), d32.data(), 87, &num, 1, kZigzag4x4RasterToScan, &last, nullptr),
               StatusOk);
 }
 

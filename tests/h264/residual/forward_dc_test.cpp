@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "tests/support/h264_scans.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_forward.h"
 #include "tests/support/rng.h"
@@ -17,7 +18,6 @@
 namespace zvopix::test {
 namespace {
 
-const int16_t kZigzag4x4[16] = {0, 1, 5, 6, 2, 4, 7, 12, 3, 8, 11, 13, 9, 10, 14, 15};
 
 // DC input kinds: sums of 8-bit residuals (|DC| <= 4080), the type's whole
 // range, and extreme values only.
@@ -247,7 +247,7 @@ TEST(TransformQuantLumaDC, KnownAnswers) {
         c[0] = static_cast<int16_t>(dc);
         int8_t n = 9;
         uint8_t l = 9;
-        ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(c.data(), t.data(), 0, &n, 1, kZigzag4x4, &l), StatusOk);
+        ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(c.data(), t.data(), 0, &n, 1, kZigzag4x4RasterToScan, &l), StatusOk);
         EXPECT_EQ(t, std::vector<int16_t>(16, static_cast<int16_t>(value)));
         EXPECT_EQ(c, std::vector<int16_t>(16, 0));  // |-1| quantises to 0 at QP 0
         EXPECT_EQ(n, 0);
@@ -261,7 +261,7 @@ TEST(TransformQuantLumaDC, KnownAnswers) {
     int8_t n = 9;
     uint8_t l = 9;
     for (int p = 0; p < 16; ++p) c[static_cast<size_t>(p)] = static_cast<int16_t>(1000 + p);
-    ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(c.data(), t.data(), 0, &n, 0, kZigzag4x4, &l), StatusLevelOverflow);
+    ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(c.data(), t.data(), 0, &n, 0, kZigzag4x4RasterToScan, &l), StatusLevelOverflow);
     // Position 1: (100 x 13107 + 21845) >> 16.
     for (int p = 0; p < 8; ++p) EXPECT_EQ(c[static_cast<size_t>(p)], p == 1 ? 20 : 0) << p;
     for (int p = 8; p < 16; ++p) EXPECT_EQ(c[static_cast<size_t>(p)], 1000 + p) << p;
@@ -284,17 +284,17 @@ TEST(TransformQuantFwdDC, KnownAnswers) {
     {
         int16_t c[16] = {}, t[16] = {1, 10};
         int32_t n, l;
-        ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, 0, &n, 0, kZigzag4x4, &l, nullptr), StatusOk);
+        ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, 0, &n, 0, kZigzag4x4RasterToScan, &l, nullptr), StatusOk);
         EXPECT_EQ(c[0], 0);
         EXPECT_EQ(c[1], 2);
         EXPECT_EQ(n, -1);
-        EXPECT_EQ(l, kZigzag4x4[1]);
+        EXPECT_EQ(l, kZigzag4x4RasterToScan[1]);
     }
     // Luma 16-bit with DC 2: every transformed value 1, every level 0; the count stays 0.
     {
         int16_t c[16] = {2}, t[16];
         int32_t n = 9, l = 9;
-        ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, 0, &n, 1, kZigzag4x4, &l, nullptr), StatusOk);
+        ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, 0, &n, 1, kZigzag4x4RasterToScan, &l, nullptr), StatusOk);
         EXPECT_EQ(std::vector<int16_t>(t, t + 16), std::vector<int16_t>(16, 1));
         EXPECT_EQ(std::vector<int16_t>(c, c + 16), std::vector<int16_t>(16, 0));
         EXPECT_EQ(n, 0);
@@ -359,7 +359,7 @@ void DcRoundTrip(Rng& rng, int bw, int bh, int32_t qp, const DcCodec& codec, ref
         const std::vector<int16_t>& in = blocks[static_cast<size_t>(b)];
         int16_t levels[16];
         int32_t num, last;
-        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), levels, qp, &num, 1, kZigzag4x4, &last, nullptr),
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(in.data(), levels, qp, &num, 1, kZigzag4x4RasterToScan, &last, nullptr),
                   StatusOk);
         const int16_t d = SatS16(dc[static_cast<size_t>(b)]);
         ASSERT_EQ(zvoiDequantTransformResidual_H264_16s_C1I(levels, 8, &d, 1, qp), StatusOk);
@@ -394,7 +394,7 @@ DcCodec ScaledCodec(int n, int qOffset, bool scaled, bool luma,
         std::vector<T> v = Narrow<T>(dc), t(static_cast<size_t>(n));
         int32_t num, last;
         if (luma) {
-            ASSERT_EQ(lumaFwd(v.data(), t.data(), qp, &num, 1, kZigzag4x4, &last, scaled ? &fwdScale : nullptr),
+            ASSERT_EQ(lumaFwd(v.data(), t.data(), qp, &num, 1, kZigzag4x4RasterToScan, &last, scaled ? &fwdScale : nullptr),
                       StatusOk);
         } else {
             ASSERT_EQ(chromaFwd(v.data(), t.data(), qp, &num, 1, 1, scaled ? &fwdScale : nullptr), StatusOk);
@@ -420,7 +420,7 @@ TEST(TransformQuantDC, RoundTripThroughTheDecoder) {
         std::vector<int16_t> v = Narrow<int16_t>(dc), t(16);
         int8_t num;
         uint8_t last;
-        ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(v.data(), t.data(), qp, &num, 1, kZigzag4x4, &last),
+        ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(v.data(), t.data(), qp, &num, 1, kZigzag4x4RasterToScan, &last),
                   StatusOk);
         ASSERT_EQ(zvoiTransformDequantLumaDC_H264_16s_C1I(v.data(), qp), StatusOk);
         dc.assign(v.begin(), v.end());
@@ -481,11 +481,11 @@ TEST(TransformQuantDC, ArgumentChecks) {
         {"chroma qp 40", StatusOutOfRange, [&] { return zvoiTransformQuantChromaDC_H264_16s_C1I(c, t, 40, &n8, 1, 1); }},
         {"chroma qp -1", StatusOutOfRange, [&] { return zvoiTransformQuantChromaDC_H264_16s_C1I(c, t, -1, &n8, 1, 1); }},
         {"luma null src", StatusNullPointer,
-         [&] { return zvoiTransformQuantLumaDC_H264_16s_C1I(nullptr, t, 0, &n8, 1, kZigzag4x4, &l8); }},
+         [&] { return zvoiTransformQuantLumaDC_H264_16s_C1I(nullptr, t, 0, &n8, 1, kZigzag4x4RasterToScan, &l8); }},
         {"luma null scan", StatusNullPointer, [&] { return zvoiTransformQuantLumaDC_H264_16s_C1I(c, t, 0, &n8, 1, nullptr, &l8); }},
         {"luma null last", StatusNullPointer,
-         [&] { return zvoiTransformQuantLumaDC_H264_16s_C1I(c, t, 0, &n8, 1, kZigzag4x4, nullptr); }},
-        {"luma qp 52", StatusOutOfRange, [&] { return zvoiTransformQuantLumaDC_H264_16s_C1I(c, t, 52, &n8, 1, kZigzag4x4, &l8); }},
+         [&] { return zvoiTransformQuantLumaDC_H264_16s_C1I(c, t, 0, &n8, 1, kZigzag4x4RasterToScan, nullptr); }},
+        {"luma qp 52", StatusOutOfRange, [&] { return zvoiTransformQuantLumaDC_H264_16s_C1I(c, t, 52, &n8, 1, kZigzag4x4RasterToScan, &l8); }},
         {"2x2 16s null tblock", StatusNullPointer,
          [&] { return zvoiTransformQuantFwdChromaDC2x2_H264_16s_C1I(c, nullptr, 0, &n, 1, 1, &scale); }},
         {"2x2 16s qp 40", StatusOutOfRange, [&] { return zvoiTransformQuantFwdChromaDC2x2_H264_16s_C1I(c, t, 40, &n, 1, 1, &scale); }},
@@ -503,13 +503,13 @@ TEST(TransformQuantDC, ArgumentChecks) {
         {"4x4 16s null scan", StatusNullPointer,
          [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, 0, &n, 1, nullptr, &l, &scale); }},
         {"4x4 16s qp 52", StatusOutOfRange,
-         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, 52, &n, 1, kZigzag4x4, &l, &scale); }},
+         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, 52, &n, 1, kZigzag4x4RasterToScan, &l, &scale); }},
         {"4x4 32s null last", StatusNullPointer,
-         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 0, &n, 1, kZigzag4x4, nullptr, &scale); }},
+         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 0, &n, 1, kZigzag4x4RasterToScan, nullptr, &scale); }},
         {"4x4 32s null tblock before qp", StatusNullPointer,
-         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, nullptr, 99, &n, 1, kZigzag4x4, &l, &scale); }},
+         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, nullptr, 99, &n, 1, kZigzag4x4RasterToScan, &l, &scale); }},
         {"4x4 32s qp 88", StatusOutOfRange,
-         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 88, &n, 1, kZigzag4x4, &l, &scale); }},
+         [&] { return zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 88, &n, 1, kZigzag4x4RasterToScan, &l, &scale); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -530,7 +530,7 @@ TEST(TransformQuantDC, ArgumentChecks) {
     // The highest QPs of each member are accepted; a null scale is no error.
     EXPECT_EQ(zvoiTransformQuantFwdChromaDC2x4_H264_16s_C1I(c, t, 39, &n, 1, 1, nullptr), StatusOk);
     EXPECT_EQ(zvoiTransformQuantFwdChromaDC2x4_H264_32s_C1I(c32, t32, 75, &n, 1, 1, nullptr), StatusOk);
-    EXPECT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 87, &n, 1, kZigzag4x4, &l, nullptr), StatusOk);
+    EXPECT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 87, &n, 1, kZigzag4x4RasterToScan, &l, nullptr), StatusOk);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 
 #include <vector>
 
+#include "tests/support/h264_scans.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix::test {
 namespace {
 
-const int16_t kZigzag4x4[16] = {0, 1, 5, 6, 2, 4, 7, 12, 3, 8, 11, 13, 9, 10, 14, 15};
 
 template <class T>
 std::vector<T> Vec(const T* p, int n) {
@@ -47,12 +47,12 @@ TEST(ReviewFwd4x4, SaturationAndWrapOfTheDoublings) {
         SCOPED_TRACE(::testing::Message() << "qp " << c.qp << " intra " << c.intra);
         int16_t d16[16];
         int32_t d32[16], num, last;
-        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(residual, d16, c.qp, &num, c.intra, kZigzag4x4, &last, nullptr),
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(residual, d16, c.qp, &num, c.intra, kZigzag4x4RasterToScan, &last, nullptr),
                   StatusOk);
         EXPECT_EQ(Vec(d16, 16), Vec(c.levels16, 16));
         EXPECT_EQ(num, c.count16);
         EXPECT_EQ(last, c.last16);
-        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(residual, d32, c.qp, &num, c.intra, kZigzag4x4, &last,
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(residual, d32, c.qp, &num, c.intra, kZigzag4x4RasterToScan, &last,
                                                           nullptr),
                   StatusOk);
         EXPECT_EQ(Vec(d32, 16), Vec(c.levels32, 16));
@@ -65,7 +65,7 @@ TEST(ReviewFwd4x4, SaturationAndWrapOfTheDoublings) {
     int16_t block[16] = {20000, 0, 0, -20000};
     int8_t n8 = 11;
     uint8_t l8 = 22;
-    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block, 0, &n8, 1, kZigzag4x4, &l8), StatusLevelOverflow);
+    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block, 0, &n8, 1, kZigzag4x4RasterToScan, &l8), StatusLevelOverflow);
     const int16_t wrapped[16] = {0, 14464, 0, -25536, 0, 28928, 0, 14464, 0, 14464, 0, -25536, 0, 14464, 0, -25536};
     EXPECT_EQ(Vec(block, 16), Vec(wrapped, 16));
     EXPECT_EQ(n8, 11);
@@ -98,7 +98,7 @@ TEST(ReviewFwd4x4, ConstantResidualsAtTheEdgesOfQpAndTable) {
     };
     const std::vector<int16_t> table(16, 1000);
     int16_t scan[16];
-    for (int p = 0; p < 16; ++p) scan[p] = kZigzag4x4[p];
+    for (int p = 0; p < 16; ++p) scan[p] = kZigzag4x4RasterToScan[p];
     scan[0] = 200;  // the 32-bit outputs give the whole entry, the in-place byte its low seven bits
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.v << " qp " << c.qp << " intra " << c.intra << " table " << c.table);
@@ -137,7 +137,7 @@ TEST(ReviewFwd4x4, InPlaceOverflowInRowOne) {
     int16_t block[16] = {4000};
     int8_t n8 = 11;
     uint8_t l8 = 22;
-    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block, 0, &n8, 1, kZigzag4x4, &l8), StatusLevelOverflow);
+    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block, 0, &n8, 1, kZigzag4x4RasterToScan, &l8), StatusLevelOverflow);
     const int16_t expected[16] = {1600, 1969, 1600, 984,  8000, 16000, 8000, 8000,
                                   4000, 8000, 4000, 4000, 4000, 8000,  4000, 4000};
     EXPECT_EQ(Vec(block, 16), Vec(expected, 16));
@@ -291,9 +291,9 @@ TEST(ReviewFwdDC, ShiftsAndOffsetsByShape) {
             ASSERT_EQ(zvoiTransformQuantFwdChromaDC2x4_H264_32s_C1I(c32, t32, k.qp, &n, k.intra, 0, scale), StatusOk);
             break;
         case k4x4:
-            ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, k.qp, &n, 0, kZigzag4x4, &last, scale),
+            ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I(c, t, k.qp, &n, 0, kZigzag4x4RasterToScan, &last, scale),
                       StatusOk);
-            ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, k.qp, &n, 0, kZigzag4x4, &last, scale),
+            ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, k.qp, &n, 0, kZigzag4x4RasterToScan, &last, scale),
                       StatusOk);
             break;
         }
@@ -325,7 +325,7 @@ TEST(ReviewFwdDC, CountSignByMember) {
     EXPECT_EQ(n, 1);
     ASSERT_EQ(zvoiTransformQuantFwdChromaDC2x4_H264_32s_C1I(c32, t32, 0, &n, 1, 0, nullptr), StatusOk);
     EXPECT_EQ(n, 1);
-    ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 0, &n, 0, kZigzag4x4, &last, nullptr), StatusOk);
+    ASSERT_EQ(zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I(c32, t32, 0, &n, 0, kZigzag4x4RasterToScan, &last, nullptr), StatusOk);
     EXPECT_EQ(c32[1], 2);
     EXPECT_EQ(n, -1);
     EXPECT_EQ(last, 1);
@@ -337,7 +337,7 @@ TEST(ReviewFwdDC, CountSignByMember) {
 // its 32-bit member is exact, F0 = 32640.
 TEST(ReviewLumaDC, ConstantBlockThroughBothTransforms) {
     int16_t scan[16];
-    for (int p = 0; p < 16; ++p) scan[p] = kZigzag4x4[p];
+    for (int p = 0; p < 16; ++p) scan[p] = kZigzag4x4RasterToScan[p];
     scan[0] = 1000;
     const std::vector<int16_t> input(16, 4080);
     std::vector<int16_t> expectedF(16, 0);
