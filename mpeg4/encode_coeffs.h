@@ -1,6 +1,6 @@
 // The encode side of the run-level tables of MPEG-4 part 2, H.263 and H.261,
 // built at compile time from the same code lists as the decoders' lookup
-// tables, and the bit accumulator the coefficient encoders write through.
+// tables.
 #pragma once
 
 #include <stdint.h>
@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/base.h"
+#include "mpeg4/byte_writer.h"
 #include "mpeg4/coef_code_lists.h"
 
 namespace zvopix {
@@ -58,38 +59,6 @@ static_assert(Mpeg4InterTcoefEncode.maxLevel[0][0] == 12 && Mpeg4InterTcoefEncod
 static_assert(H263AdvancedIntraTcoefEncode.maxLevel[0][0] == 25 && H263AdvancedIntraTcoefEncode.maxLevel[1][0] == 10);
 static_assert(Mpeg4InterReversibleEncode.maxLevel[0][38] == 1 && Mpeg4InterReversibleEncode.maxLevel[1][44] == 1);
 static_assert(Mpeg4IntraReversibleEncode.maxLevel[0][19] == 1 && Mpeg4IntraReversibleEncode.maxLevel[1][44] == 0);
-
-// Codes gathered in a 64-bit accumulator and stored byte by byte as they
-// fill: the current byte first with its bits before the offset kept, at the
-// end one byte holding the remaining bits followed by zeros, and nothing past
-// the byte that holds the last bit.
-struct BitAccumulator {
-    uint8_t* p;
-    uint64_t acc;  // the pending bits, right-aligned
-    int32_t n;     // their count, below 8 between puts
-
-    BitAccumulator(uint8_t* const* bitStream, const int32_t* bitOffset)
-        : p(*bitStream), acc(*bitOffset ? static_cast<uint64_t>(**bitStream >> (8 - *bitOffset)) : 0), n(*bitOffset) {}
-
-    // The low `length` bits of v, length up to 33.
-    ZVOPIX_INLINE void Put(uint64_t v, int32_t length) {
-        acc = (acc << length) | (v & ((uint64_t{1} << length) - 1));
-        n += length;
-        while (n >= 8) {
-            n -= 8;
-            *p++ = static_cast<uint8_t>(acc >> n);
-        }
-    }
-    // A table code (bits << 8 | length) and then its sign bit.
-    ZVOPIX_INLINE void PutCode(uint32_t code, int32_t level) {
-        Put((static_cast<uint64_t>(code >> 8) << 1) | (level < 0 ? 1u : 0u), static_cast<int32_t>(code & 0xFF) + 1);
-    }
-    ZVOPIX_INLINE void Finish(uint8_t** bitStream, int32_t* bitOffset) {
-        if (n) *p = static_cast<uint8_t>(acc << (8 - n));
-        *bitStream = p;
-        *bitOffset = n;
-    }
-};
 
 // The pointer and offset checks of every coefficient encoder, in their order.
 ZVOPIX_INLINE StatusCode CheckEncodeArgs(const int16_t* coeffs, uint8_t* const* bitStream, const int32_t* bitOffset) {
