@@ -7,13 +7,6 @@
 namespace zvopix {
 namespace {
 
-ZVOPIX_INLINE StatusCode CheckDecodeArgs(const uint8_t* const* bitStream, const int32_t* bitOffset,
-                                         const int16_t* coeffs, const int32_t* lastIndex) {
-    if (!bitStream || !bitOffset || !coeffs || !lastIndex || !*bitStream) return StatusNullPointer;
-    if (!ByteBitOffsetValid(*bitOffset)) return StatusBadBitOffset;
-    return StatusOk;
-}
-
 template <bool kIntra>
 StatusCode DecodeTcoefBlock(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs, int32_t* lastIndex,
                             const uint8_t* scan, int32_t start) {

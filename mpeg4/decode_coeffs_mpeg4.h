@@ -52,6 +52,23 @@ ZVOPIX_INLINE int32_t ApplySign(uint32_t window, int32_t length, int32_t level) 
     return (level ^ s) - s;
 }
 
+// Consumes the table code of leaf `e` at the top of `window` and its sign bit.
+ZVOPIX_INLINE void TakeTableCode(ByteReader& r, uint32_t window, uint32_t e, RunLevel& c) {
+    const int32_t len = EntryLength(e);
+    c.last = EntryLast(e);
+    c.run = EntryRun(e);
+    c.level = ApplySign(window, len, EntryLevel(e));
+    SkipBits(r, len + 1);
+}
+
+// The pointer and offset checks of every byte-cursor decoder, in their order.
+ZVOPIX_INLINE StatusCode CheckDecodeArgs(const uint8_t* const* bitStream, const int32_t* bitOffset,
+                                         const int16_t* coeffs, const int32_t* lastIndex) {
+    if (!bitStream || !bitOffset || !*bitStream || !coeffs || !lastIndex) return StatusNullPointer;
+    if (!ByteBitOffsetValid(*bitOffset)) return StatusBadBitOffset;
+    return StatusOk;
+}
+
 // Decodes one MPEG-4 TCOEF code (intra or inter table) with its escapes; on
 // failure returns false with r where it was.
 template <bool kIntra>
@@ -61,11 +78,7 @@ ZVOPIX_INLINE bool DecodeTcoef_MPEG4(ByteReader& r, RunLevel& c) {
     uint32_t e = LookupForward(table, w);
     if (e == 0) [[unlikely]] return false;
     if (!EntrySpecial(e)) [[likely]] {
-        const int32_t len = EntryLength(e);
-        c.last = EntryLast(e);
-        c.run = EntryRun(e);
-        c.level = ApplySign(w, len, EntryLevel(e));
-        SkipBits(r, len + 1);
+        TakeTableCode(r, w, e, c);
         return true;
     }
     // The escape, then its form.
@@ -112,11 +125,7 @@ ZVOPIX_INLINE bool DecodeReversible_MPEG4(ByteReader& r, RunLevel& c) {
     const uint32_t e = LookupForward(table, w);
     if (e == 0) [[unlikely]] return false;
     if (!EntrySpecial(e)) [[likely]] {
-        const int32_t len = EntryLength(e);
-        c.last = EntryLast(e);
-        c.run = EntryRun(e);
-        c.level = ApplySign(w, len, EntryLevel(e));
-        SkipBits(r, len + 1);
+        TakeTableCode(r, w, e, c);
         return true;
     }
     // "0000" then: 1, last, run (6), marker, magnitude (11), marker: 21 bits;

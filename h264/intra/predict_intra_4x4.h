@@ -147,9 +147,14 @@ ZVOPIX_INLINE int32_t PredictIntra4x4(Intra4x4Mode mode, T* p, int32_t pitch, ui
 
 namespace intra4x4_detail {
 
+// The kernels below load no constant vector: on i686 a constant costs the PIC
+// register, and with it the kernels would need a stack frame.
+
 constexpr uint32_t kSub4 = 0x80808080u;  // four substitute samples
 
 ZVOPIX_INLINE uint32_t LoadRow4(const uint8_t* p) { return LoadUnaligned<uint32_t>(p); }
+
+ZVOPIX_INLINE uint32_t Lane4(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(v)); }
 
 ZVOPIX_INLINE void StoreRows4(uint8_t* p, int32_t pitch, uint32_t r0, uint32_t r1, uint32_t r2, uint32_t r3) {
     StoreUnaligned(Row(p, pitch, 0), r0);
@@ -158,25 +163,33 @@ ZVOPIX_INLINE void StoreRows4(uint8_t* p, int32_t pitch, uint32_t r0, uint32_t r
     StoreUnaligned(Row(p, pitch, 3), r3);
 }
 
-// The 16 output bytes, rows 0..3, to the block.
-ZVOPIX_INLINE void StoreBlock4x4(uint8_t* p, int32_t pitch, __m128i v) {
-    StoreRows4(p, pitch, static_cast<uint32_t>(_mm_cvtsi128_si32(v)),
-               static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 4))),
-               static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8))),
-               static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 12))));
+// The left column L0..L3 in 16-bit lanes 0..3 (kReversed: L3..L0), or four
+// substitutes. Gathered with pinsrw, so that only one general register holds a
+// sample at a time.
+template <bool kReversed>
+ZVOPIX_INLINE __m128i LeftColumn16(const uint8_t* p, int32_t pitch, uint32_t flags) {
+    if (!(flags & NeighbourLeft)) return _mm_cvtsi32_si128(0);  // replaced by the caller
+    const uint8_t* q = p - 1;
+    __m128i v = _mm_cvtsi32_si128(q[0]);
+    if constexpr (kReversed) v = _mm_slli_epi64(v, 48);
+    v = _mm_insert_epi16(v, Row(q, pitch, 1)[0], kReversed ? 2 : 1);
+    v = _mm_insert_epi16(v, Row(q, pitch, 2)[0], kReversed ? 1 : 2);
+    return _mm_insert_epi16(v, Row(q, pitch, 3)[0], kReversed ? 0 : 3);
 }
 
-// L0..L3 in bytes 0..3 (L0 lowest), or four substitutes.
-ZVOPIX_INLINE uint32_t LeftColumn(const uint8_t* p, int32_t pitch, uint32_t flags) {
-    if (!(flags & NeighbourLeft)) return kSub4;
-    return static_cast<uint32_t>(Row(p, pitch, 0)[-1]) | static_cast<uint32_t>(Row(p, pitch, 1)[-1]) << 8 |
-           static_cast<uint32_t>(Row(p, pitch, 2)[-1]) << 16 | static_cast<uint32_t>(Row(p, pitch, 3)[-1]) << 24;
+// The left column as four bytes in lanes 0..3, substitutes when it is missing.
+template <bool kReversed>
+ZVOPIX_INLINE __m128i LeftBytes(const uint8_t* p, int32_t pitch, uint32_t flags) {
+    if (!(flags & NeighbourLeft)) return _mm_cvtsi32_si128(static_cast<int32_t>(kSub4));
+    const __m128i v = LeftColumn16<kReversed>(p, pitch, flags);
+    return _mm_packus_epi16(v, _mm_setzero_si128());
 }
 
 // (a + 2b + c + 2) >> 2 per byte: pavgb of a and c rounds up, and the carried-in
 // one is the low bit of a ^ c; the second pavgb then rounds the right way.
 ZVOPIX_INLINE __m128i Filter3(__m128i a, __m128i b, __m128i c) {
-    const __m128i ac = _mm_sub_epi8(_mm_avg_epu8(a, c), _mm_and_si128(_mm_xor_si128(a, c), _mm_set1_epi8(1)));
+    const __m128i ones = _mm_abs_epi8(_mm_cmpeq_epi8(a, a));
+    const __m128i ac = _mm_sub_epi8(_mm_avg_epu8(a, c), _mm_and_si128(_mm_xor_si128(a, c), ones));
     return _mm_avg_epu8(ac, b);
 }
 
@@ -187,33 +200,37 @@ ZVOPIX_INLINE void FilterAndAverage(__m128i e, __m128i& f, __m128i& a) {
     a = _mm_avg_epu8(e, next);
 }
 
-// T0..T7 in lanes 0..7 and T7 again above them; T4..T7 as the rules settle them.
+// The four bytes of v from byte k on.
+template <int k>
+ZVOPIX_INLINE uint32_t Bytes4(__m128i v) {
+    return Lane4(_mm_srli_si128(v, k));
+}
+
+// T0..T7 in lanes 0..7 and T7 again in lane 8; T4..T7 as the rules settle them.
 ZVOPIX_INLINE __m128i AboveEdge(const uint8_t* p, int32_t pitch, uint32_t flags) {
     const uint8_t* above = Row(p, pitch, -1);
-    const __m128i pad8 = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7);
+    __m128i t;
     if (flags & NeighbourAboveRight) {
-        __m128i t = (flags & NeighbourAbove) ? simd::Load8(above)
-                                             : _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(kSub4)),
-                                                                  simd::Load4(above + 4));
-        return _mm_shuffle_epi8(t, pad8);
+        const uint32_t lo = (flags & NeighbourAbove) ? LoadRow4(above) : kSub4;
+        t = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(lo)), simd::Load4(above + 4));
+    } else {
+        const uint32_t lo = (flags & NeighbourAbove) ? LoadRow4(above) : kSub4;
+        t = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(lo)),
+                               _mm_cvtsi32_si128(static_cast<int32_t>((lo >> 24) * 0x01010101u)));
     }
-    if (flags & NeighbourAbove)
-        return _mm_shuffle_epi8(simd::Load4(above), _mm_setr_epi8(0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3));
-    return _mm_set1_epi8(static_cast<char>(0x80));
+    return _mm_unpacklo_epi64(t, _mm_srli_si128(t, 7));
 }
 
 // L3, L2, L1, L0, M, T0..T3 in lanes 0..8: the edge of modes 4, 5 and 6.
 ZVOPIX_INLINE __m128i LeftAboveEdge(const uint8_t* p, int32_t pitch, uint32_t flags) {
     const uint8_t* above = Row(p, pitch, -1);
-    const uint32_t l = LeftColumn(p, pitch, flags);
-    const int32_t m = (flags & NeighbourAboveLeft) ? above[-1] : 0x80;
+    const __m128i l = LeftBytes<true>(p, pitch, flags);
+    const uint32_t m = (flags & NeighbourAboveLeft) ? above[-1] : 0x80u;
     const uint32_t t = (flags & NeighbourAbove) ? LoadRow4(above) : kSub4;
-    // [L0 L1 L2 L3 | M T0 T1 T2 | T3] then reversed left part.
-    const __m128i lo = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(l)),
-                                          _mm_cvtsi32_si128(static_cast<int32_t>(static_cast<uint32_t>(m) | t << 8)));
-    const __m128i v = _mm_unpacklo_epi64(lo, _mm_cvtsi32_si128(static_cast<int32_t>(t >> 24)));
-    return _mm_shuffle_epi8(v, _mm_setr_epi8(3, 2, 1, 0, 4, 5, 6, 7, 8, -1, -1, -1, -1, -1, -1, -1));
+    const __m128i lo = _mm_unpacklo_epi32(l, _mm_cvtsi32_si128(static_cast<int32_t>(m | t << 8)));
+    return _mm_unpacklo_epi64(lo, _mm_cvtsi32_si128(static_cast<int32_t>(t >> 24)));
 }
+
 }  // namespace intra4x4_detail
 
 // The 8-bit kernels' bodies, always inlined: the kernels below and the flat
@@ -224,62 +241,62 @@ ZVOPIX_INLINE int32_t PredictIntra4x4Body_8u(uint8_t* p, int32_t pitch, uint32_t
     if constexpr (M == Intra4x4Mode::Vertical) {
         const uint32_t t = (flags & NeighbourAbove) ? LoadRow4(Row(p, pitch, -1)) : kSub4;
         StoreRows4(p, pitch, t, t, t, t);
-        return Intra4x4Result(flags, Intra4x4Needs(M));
     } else if constexpr (M == Intra4x4Mode::Horizontal) {
         if (flags & NeighbourLeft) {
             for (int y = 0; y < 4; ++y) StoreUnaligned(Row(p, pitch, y), Row(p, pitch, y)[-1] * 0x01010101u);
-            return 0;
+        } else {
+            StoreRows4(p, pitch, kSub4, kSub4, kSub4, kSub4);
         }
-        StoreRows4(p, pitch, kSub4, kSub4, kSub4, kSub4);
-        return StatusWarnMissingNeighbour;
     } else if constexpr (M == Intra4x4Mode::DC) {
-        uint32_t sum = 0;
-        if (flags & NeighbourAbove) sum = simd::SadTotal(_mm_sad_epu8(simd::Load4(Row(p, pitch, -1)), _mm_setzero_si128()));
-        if (flags & NeighbourLeft)
-            for (int y = 0; y < 4; ++y) sum += Row(p, pitch, y)[-1];
+        // Both edges in one psadbw: above (or zeros) in the low dword, left (or zeros) in the next.
+        const uint32_t t = (flags & NeighbourAbove) ? LoadRow4(Row(p, pitch, -1)) : 0;
+        const __m128i l = (flags & NeighbourLeft) ? LeftBytes<false>(p, pitch, flags) : _mm_setzero_si128();
+        const uint32_t sum = Lane4(_mm_sad_epu8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(t)), l),
+                                                _mm_setzero_si128()));
+        const uint32_t both = NeighbourAbove | NeighbourLeft;
         uint32_t dc = 128;
-        if ((flags & (NeighbourAbove | NeighbourLeft)) == (NeighbourAbove | NeighbourLeft)) dc = (sum + 4) >> 3;
-        else if (flags & (NeighbourAbove | NeighbourLeft)) dc = (sum + 2) >> 2;
+        if ((flags & both) == both) dc = (sum + 4) >> 3;
+        else if (flags & both) dc = (sum + 2) >> 2;
         const uint32_t v = dc * 0x01010101u;
         StoreRows4(p, pitch, v, v, v, v);
-        return 0;
     } else if constexpr (M == Intra4x4Mode::DiagDownLeft) {
         const __m128i t = AboveEdge(p, pitch, flags);
         const __m128i f = Filter3(_mm_slli_si128(t, 1), t, _mm_srli_si128(t, 1));
-        StoreBlock4x4(p, pitch, _mm_shuffle_epi8(f, _mm_setr_epi8(1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6, 4, 5, 6, 7)));
-        return Intra4x4Result(flags, Intra4x4Needs(M));
+        StoreRows4(p, pitch, Bytes4<1>(f), Bytes4<2>(f), Bytes4<3>(f), Bytes4<4>(f));
     } else if constexpr (M == Intra4x4Mode::DiagDownRight) {
         const __m128i e = LeftAboveEdge(p, pitch, flags);
         const __m128i f = Filter3(_mm_slli_si128(e, 1), e, _mm_srli_si128(e, 1));
-        StoreBlock4x4(p, pitch, _mm_shuffle_epi8(f, _mm_setr_epi8(4, 5, 6, 7, 3, 4, 5, 6, 2, 3, 4, 5, 1, 2, 3, 4)));
-        return Intra4x4Result(flags, Intra4x4Needs(M));
+        StoreRows4(p, pitch, Bytes4<4>(f), Bytes4<3>(f), Bytes4<2>(f), Bytes4<1>(f));
     } else if constexpr (M == Intra4x4Mode::VerticalRight) {
         __m128i f, a;
         FilterAndAverage(LeftAboveEdge(p, pitch, flags), f, a);
-        const __m128i c = _mm_unpacklo_epi64(a, f);  // A0..A7, F0..F7
-        StoreBlock4x4(p, pitch, _mm_shuffle_epi8(c, _mm_setr_epi8(4, 5, 6, 7, 12, 13, 14, 15, 11, 4, 5, 6, 10, 12, 13, 14)));
-        return Intra4x4Result(flags, Intra4x4Needs(M));
+        // rows: A4..A7; F4..F7; F3 A4 A5 A6; F2 F4 F5 F6 (palignr: one byte of F before three of A or F)
+        const uint32_t r2 = Lane4(_mm_alignr_epi8(_mm_srli_si128(a, 4), _mm_slli_si128(f, 12), 15));
+        const uint32_t r3 = Lane4(_mm_alignr_epi8(_mm_srli_si128(f, 4), _mm_slli_si128(f, 13), 15));
+        StoreRows4(p, pitch, Bytes4<4>(a), Bytes4<4>(f), r2, r3);
     } else if constexpr (M == Intra4x4Mode::HorizontalDown) {
         __m128i f, a;
         FilterAndAverage(LeftAboveEdge(p, pitch, flags), f, a);
         const __m128i c = _mm_unpacklo_epi8(a, _mm_srli_si128(f, 1));  // A0 F1 A1 F2 ...
-        StoreBlock4x4(p, pitch, _mm_shuffle_epi8(c, _mm_setr_epi8(6, 7, 9, 11, 4, 5, 6, 7, 2, 3, 4, 5, 0, 1, 2, 3)));
-        return Intra4x4Result(flags, Intra4x4Needs(M));
+        // row 0: A3 F4 F5 F6
+        const uint32_t r0 = Lane4(_mm_alignr_epi8(_mm_srli_si128(f, 5), _mm_slli_si128(c, 8), 14));
+        StoreRows4(p, pitch, r0, Bytes4<4>(c), Bytes4<2>(c), Lane4(c));
     } else if constexpr (M == Intra4x4Mode::VerticalLeft) {
         __m128i f, a;
         FilterAndAverage(AboveEdge(p, pitch, flags), f, a);
-        const __m128i c = _mm_unpacklo_epi64(a, f);  // A0..A7, F0..F7
-        StoreBlock4x4(p, pitch, _mm_shuffle_epi8(c, _mm_setr_epi8(0, 1, 2, 3, 9, 10, 11, 12, 1, 2, 3, 4, 10, 11, 12, 13)));
-        return Intra4x4Result(flags, Intra4x4Needs(M));
+        StoreRows4(p, pitch, Lane4(a), Bytes4<1>(f), Bytes4<1>(a), Bytes4<2>(f));
     } else {  // horizontal up
-        const __m128i l = _mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(LeftColumn(p, pitch, flags))),
-                                           _mm_setr_epi8(0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3));
+        // L0..L3, then L3 in lanes 4..8.
+        __m128i w = (flags & NeighbourLeft) ? LeftColumn16<false>(p, pitch, flags)
+                                             : _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(kSub4)), _mm_setzero_si128());
+        const __m128i w3 = _mm_shufflelo_epi16(w, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i l3 = _mm_packus_epi16(_mm_unpacklo_epi64(w, w3), w3);
         __m128i f, a;
-        FilterAndAverage(l, f, a);
+        FilterAndAverage(l3, f, a);
         const __m128i c = _mm_unpacklo_epi8(a, _mm_srli_si128(f, 1));  // A0 F1 A1 F2 ...
-        StoreBlock4x4(p, pitch, _mm_shuffle_epi8(c, _mm_setr_epi8(0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9)));
-        return Intra4x4Result(flags, Intra4x4Needs(M));
+        StoreRows4(p, pitch, Lane4(c), Bytes4<2>(c), Bytes4<4>(c), Bytes4<6>(c));
     }
+    return Intra4x4Result(flags, Intra4x4Needs(M));
 }
 
 // The kernel of one mode, and the named kernels of the table.

@@ -179,7 +179,8 @@ ZVOPIX_INLINE bool InvTransformAddSmall_32s16u(const uint16_t* pred, int32_t pre
     // pred + res clipped to 0..clipMax with the prediction taken as unsigned:
     // saturating unsigned steps for the positive and negative parts of res,
     // then min(t, clipMax) as t - (t - clipMax saturated at 0).
-    const __m128i clipMax = _mm_packs_epi32(LoadBlock<true>(scratch->clipMax), LoadBlock<true>(scratch->clipMax));
+    // The bound as an unsigned 16-bit lane: 65535 at 16 bits.
+    const __m128i clipMax = _mm_set1_epi16(static_cast<int16_t>(scratch->clipMax[0]));
     const __m128i zero = _mm_setzero_si128();
     for (int y = 0; y < 8; ++y) {
         const __m128i res = RoundResidual6(v[y]);
@@ -202,16 +203,19 @@ void InvTransformAddBody_32s16u(const uint16_t* pred, int32_t predStep, int32_t*
     for (int h = 0; h < 2; ++h)
         ColumnPass8x4_32<&InvButterfly8<fwd::WrapLanes32>, kSrcAligned>(scratch->block, srcDst, h);
     const __m128i round = LoadBlock<true>(scratch->round);
-    const __m128i clipMax = _mm_packs_epi32(LoadBlock<true>(scratch->clipMax), LoadBlock<true>(scratch->clipMax));
+    const __m128i clipMax = LoadBlock<true>(scratch->clipMax);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i bias32 = _mm_set1_epi32(32768), bias16 = _mm_set1_epi16(static_cast<int16_t>(0x8000));
     for (int y = 0; y < 8; ++y) {
         const __m128i p = simd::Load16(Row(pred, predStep, y));
         __m128i lo = _mm_slli_epi32(_mm_unpacklo_epi16(p, zero), 6);
         __m128i hi = _mm_slli_epi32(_mm_unpackhi_epi16(p, zero), 6);
         lo = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(LoadBlock<kSrcAligned>(srcDst + 8 * y), round), lo), 6);
         hi = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(LoadBlock<kSrcAligned>(srcDst + 8 * y + 4), round), hi), 6);
-        // Clamping to the 16-bit range first changes nothing for bounds below 2^15.
-        const __m128i s = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(lo, hi), zero), clipMax);
+        // Clipped in 32-bit lanes, then packed as unsigned 16-bit values around 32768.
+        lo = _mm_sub_epi32(inv4x4::Clip32(lo, clipMax), bias32);
+        hi = _mm_sub_epi32(inv4x4::Clip32(hi, clipMax), bias32);
+        const __m128i s = _mm_xor_si128(_mm_packs_epi32(lo, hi), bias16);
         StoreBlock<kDstAligned>(Row(dst, dstStep, y), s);
     }
 }
@@ -280,7 +284,7 @@ ZVOPIX_EXPORT StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const ui
                                                                        int32_t* pSrcDst, uint16_t* pDst,
                                                                        int32_t dstStep, int32_t bitDepth) {
     if (!pPred || !pSrcDst || !pDst) return StatusNullPointer;
-    if (bitDepth < 8 || bitDepth > 14) return StatusOutOfRange;
+    if (bitDepth < 1 || bitDepth > 16) return StatusOutOfRange;
     zvopix::InvTransform8x8Scratch_32s scratch;
     for (int i = 0; i < 4; ++i) {
         scratch.round[i] = 32;

@@ -123,6 +123,39 @@ ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdgeMBAFF_H264_16u_C1IR(co
 
 /* ---- end of deblocking ---- */
 
+/* ---- deblocking, 16-bit samples ---- */
+
+/* Operands of the high-bit-depth deblocking functions: samples and pitch in
+   16-bit units; thresholds already scaled to the bit depth. */
+typedef struct EdgeFilterRecord_16u {
+    uint16_t* srcDst;          /* top-left sample of the block, or q0 of row 0 (frame/field forms) */
+    int32_t pitch;             /* samples */
+    const uint16_t* alpha;
+    const uint16_t* beta;
+    const uint16_t* clip;      /* tc0 */
+    const uint8_t* strength;   /* bS, 0..4 */
+    int32_t bitDepth;          /* 1..16: normal-filter results clipped to 0..(1 << bitDepth) - 1 */
+} EdgeFilterRecord_16u;
+
+/* The four vertical luma edges of a 16-bit macroblock in place (alpha, beta: 2; tc0: 16; bS: 16 bytes). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLumaVerEdge_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+/* The four horizontal luma edges of a 16-bit macroblock in place. */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLumaHorEdge_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+/* Eight rows of a frame/field vertical luma edge (srcDst at q0 of row 0; tc0 and bS entry k for rows 2k, 2k + 1). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+/* The two vertical edges of a 16-bit 4:2:0 chroma block (tc0: 8 entries; bS: the macroblock's 16). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChromaVerEdge_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+/* The two horizontal edges of a 16-bit 4:2:0 chroma block; nothing when bS bytes 8..11 are all 0. */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChromaHorEdge_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+/* Four rows of a frame/field vertical 4:2:0 chroma edge (srcDst at q0 of row 0; tc0 and bS entry j for row j). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChromaVerEdgeMBAFF_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+/* The four horizontal edges of a 16-bit 4:2:2 chroma block (8 x 16; tc0: 16 entries). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422HorEdge_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+/* The two vertical edges of a 16-bit 4:2:2 chroma block (8 x 16; tc0: 8 entries). */
+ZVOPIX_API StatusCode zvoiFilterDeblockingChroma422VerEdge_H264_16u_C1IR(const EdgeFilterRecord_16u* rec);
+
+/* ---- end of deblocking, 16-bit samples ---- */
+
 /* ---- interpolation ---- */
 
 /* Quarter-sample luma prediction of an 8-bit block (width 4, 8 or 16, height a
@@ -187,6 +220,41 @@ ZVOPIX_API StatusCode zvoiInterpolateLumaTop_H264_16u_C1R(const SubpelBlockRecor
 /* The same with the rows below the last frame row (src + (height - 1 - count) * srcStep)
    replaced by it. */
 ZVOPIX_API StatusCode zvoiInterpolateLumaBottom_H264_16u_C1R(const SubpelBlockRecord_16u* record, int32_t count);
+
+/* ---- chroma interpolation ---- */
+
+/* Eighth-sample chroma prediction of an 8-bit block (width 2 with height 2, 4 or 8,
+   width 4 with an even height, width 8 with a multiple of 4) at fractions dx, dy
+   (0..7) from a padded reference. */
+ZVOPIX_API StatusCode zvoiInterpolateChroma_H264_8u_C1R(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                                                        int32_t dstStep, int32_t dx, int32_t dy, int32_t width,
+                                                        int32_t height);
+/* The same with the rows above the first frame row (src + count * srcStep)
+   replaced by it; height at most 16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaTop_H264_8u_C1R(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                                                           int32_t dstStep, int32_t dx, int32_t dy, int32_t count,
+                                                           int32_t width, int32_t height);
+/* The same with the rows below the last frame row (src + (height - 1 - count) *
+   srcStep) replaced by it; height at most 16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBottom_H264_8u_C1R(const uint8_t* src, int32_t srcStep, uint8_t* dst,
+                                                              int32_t dstStep, int32_t dx, int32_t dy,
+                                                              int32_t count, int32_t width, int32_t height);
+/* Eighth-sample chroma prediction of a 16-bit block (width and height 2, 4, 8 or 16)
+   from a padded reference; the record's bit depth is not read. */
+ZVOPIX_API StatusCode zvoiInterpolateChroma_H264_16u_C1R(const SubpelBlockRecord_16u* record);
+/* The same with the rows above the first frame row (src + count * srcStep) replaced by
+   it; a negative count replaces no row. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaTop_H264_16u_C1R(const SubpelBlockRecord_16u* record, int32_t count);
+/* The same with the rows below the last frame row (src + (height - 1 - count) * srcStep)
+   replaced by it. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBottom_H264_16u_C1R(const SubpelBlockRecord_16u* record, int32_t count);
+/* Chroma prediction of both planes of a block (U from src0 into dst0, then V from src1
+   into dst1) from its eighth-sample vector anywhere around the frame, samples outside
+   it replaced by the nearest frame sample; 8-bit sizes as the plain form, height at
+   most 16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBlock_H264_8u_P2R(const MotionBlockRecord_8u* record);
+/* The same for 16-bit samples: any even width 2..14 and even height 2..16. */
+ZVOPIX_API StatusCode zvoiInterpolateChromaBlock_H264_16u_P2R(const MotionBlockRecord_16u* record);
 
 /* ---- end of interpolation ---- */
 

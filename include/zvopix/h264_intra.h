@@ -168,6 +168,23 @@ ZVOPIX_API StatusCode zvoiReconstructChromaIntraHalvesMB_H264_16s8u_P2R(int16_t*
 ZVOPIX_API StatusCode zvoiReconstructLumaInter4x4_H264High_32s16u_IP1R(const HighReconParams* params);
 /* Adds the coded 8x8 residuals of a high-bit-depth luma macroblock to the prediction in place. */
 ZVOPIX_API StatusCode zvoiReconstructLumaInter8x8_H264High_32s16u_IP1R(const HighReconParams* params);
+/* Predicts and reconstructs the sixteen 4x4 blocks of a high-bit-depth
+   Intra4x4 macroblock (M = 1 << (b - 1) for a missing neighbour, with
+   StatusWarnMissingNeighbour). */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntra4x4_H264High_32s16u_IP1R(const HighReconParams* params,
+                                                                      const uint32_t* modes, uint8_t edgeFlags);
+/* The same for the eight 4x4 blocks of the upper 16x8 half. */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntraHalf4x4_H264High_32s16u_IP1R(const HighReconParams* params,
+                                                                          const uint32_t* modes, uint8_t edgeFlags);
+/* Predicts a high-bit-depth Intra16x16 macroblock and adds its residual (luma DC transform included). */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntra16x16_H264High_32s16u_IP1R(const HighReconParams* params, int32_t mode,
+                                                                        uint8_t edgeFlags);
+/* Predicts and reconstructs the four 8x8 blocks of a high-bit-depth Intra8x8 macroblock. */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntra8x8_H264High_32s16u_IP1R(const HighReconParams* params,
+                                                                      const uint32_t* modes, uint8_t edgeFlags);
+/* The same for the two 8x8 blocks of the upper 16x8 half. */
+ZVOPIX_API StatusCode zvoiReconstructLumaIntraHalf8x8_H264High_32s16u_IP1R(const HighReconParams* params,
+                                                                          const uint32_t* modes, uint8_t edgeFlags);
 /* Adds the 4:2:0 chroma residual of both planes (2x2 DC and 4x4 blocks) at high bit depth. */
 ZVOPIX_API StatusCode zvoiReconstructChromaInter4x4_H264High_32s16u_IP2R(const HighReconParams* const* params);
 /* Predicts both 4:2:0 chroma blocks by the chroma mode, then adds the residual. */

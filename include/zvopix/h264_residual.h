@@ -226,7 +226,7 @@ ZVOPIX_API StatusCode zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R(const uint8_
                                                                    const int16_t* pSrc, uint8_t* pDst,
                                                                    int32_t dstStep);
 /* Inverse 8x8 transform (32-bit), residual left in pSrcDst, pred + ((r + 32) >> 6) clipped to 0..2^bitDepth - 1;
-   bitDepth 8..14, pitches in bytes. */
+   bitDepth 1..16, pitches in bytes. */
 ZVOPIX_API StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const uint16_t* pPred, int32_t predStep,
                                                                     int32_t* pSrcDst, uint16_t* pDst,
                                                                     int32_t dstStep, int32_t bitDepth);

@@ -36,6 +36,52 @@ ZVOPIX_API StatusCode zvoiDecodeCoeffsIntraRVLCBack_MPEG4_1u16s(const uint8_t** 
                                                                 int16_t* coeffs, int32_t* lastIndex,
                                                                 int32_t dcCodedApart);
 
+/* Decodes one H.263 inter block (TCOEF codes, the extended escape level under modified quantisation) into coeffs. */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsInter_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t modQuant, int32_t scan);
+/* Decodes one H.263 intra block: the Annex I codes from position 0, or the TCOEF codes from 1 keeping coeffs[0]. */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsIntra_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t advIntra, int32_t modQuant,
+                                                       int32_t scan);
+/* Decodes one H.261 inter block up to its end-of-block code into coeffs (scan -1: transmission order). */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsInter_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t scan);
+/* Decodes one H.261 intra block: the INTRADC (128 for 255) into coeffs[0], then the AC codes. */
+ZVOPIX_API StatusCode zvoiDecodeCoeffsIntra_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* coeffs,
+                                                       int32_t* lastIndex, int32_t scan);
+/* Decodes and dequantises one H.261 inter block (odd rule, clipped to -2048..2047), zigzag. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsInter_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t qp);
+/* Decodes and dequantises one H.261 intra block, the DC as 8 * INTRADC; the cursor moves only on success. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsIntra_H261_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t qp);
+/* Decodes and dequantises one H.263 inter block (odd rule; clipped unless modQuant, then saturated to 16 bits). */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsInter_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t qp,
+                                                            int32_t modQuant);
+/* Decodes and dequantises one H.263 intra block: Annex I (even rule) or INTRADC then, when acCoded, the AC codes. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsIntra_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                            int16_t* coeffs, int32_t* lastIndex, int32_t acCoded,
+                                                            int32_t qp, int32_t advIntra, int32_t scan,
+                                                            int32_t modQuant);
+/* Decodes and dequantises one MPEG-4 inter block with an inverse inter record (scan 1 alternate-vertical, else
+ * zigzag). After a decoding failure the TCOEF form leaves dequantised values, the reversible form raw levels. */
+ZVOPIX_API StatusCode zvoiReconstructCoeffsInter_MPEG4_1u16s(const uint8_t** bitStream, int32_t* bitOffset,
+                                                             int16_t* coeffs, int32_t* lastIndex, int32_t rvlc,
+                                                             int32_t scan, const uint8_t* record, int32_t qp);
+
+/* Reads the 8-bit INTRADC (255 stands for 128; 0 and 128 are refused) and moves the cursor one byte. */
+ZVOPIX_API StatusCode zvoiDecodeDCIntra_H263_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* dc);
+/* Reads an MPEG-4 DC differential: size code (blockType 0 luminance, else chrominance), bits, marker. */
+ZVOPIX_API StatusCode zvoiDecodeDCIntra_MPEG4_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* dc,
+                                                    int32_t blockType);
+/* Writes the 8-bit INTRADC of dc 1..254 (128 as 255). Writers keep the bits of the current byte before the
+ * offset, write later bytes whole and do not know the buffer's length: it must hold the codes. */
+ZVOPIX_API StatusCode zvoiEncodeDCIntra_H263_16s1u(int16_t dc, uint8_t** bitStream, int32_t* bitOffset);
+/* Writes an MPEG-4 DC differential of -4095..4095: size code (blockType 1 chrominance, else luminance), bits, marker. */
+ZVOPIX_API StatusCode zvoiEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t** bitStream, int32_t* bitOffset,
+                                                    int32_t blockType);
+
 /* Quantises an H.263 inter block in place (dead zone, QUANT 1..31); levelCount receives the non-zero levels. */
 ZVOPIX_API StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
                                                   int32_t modifiedQuant);
@@ -48,6 +94,76 @@ ZVOPIX_API StatusCode zvoiQuantInvInter_H263_16s_C1I(int16_t* srcDst, int32_t la
 /* Inverse-quantises an H.263 intra block in place, the INTRADC to 8 * DC unless advanced intra coding is on. */
 ZVOPIX_API StatusCode zvoiQuantInvIntra_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
                                                      int32_t advancedIntra, int32_t modifiedQuant);
+
+/* MPEG-4 quantiser records: the caller provides GetSize bytes; Init builds the
+ * record at the buffer's first 16-byte boundary for a bit depth of 4..12 and
+ * an optional matrix of 64 entries 1..255 in raster order (null: uniform
+ * quantisation); every quantiser finds the record at the same place. */
+
+/* Reports the bytes of a forward quantiser record (412); one entry point with zvoiQuantIntraGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantInterGetSize_MPEG4(int32_t* size);
+/* Reports the bytes of a forward quantiser record (412); one entry point with zvoiQuantInterGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantIntraGetSize_MPEG4(int32_t* size);
+/* Reports the bytes of an inverse quantiser record (156); one entry point with zvoiQuantInvIntraGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantInvInterGetSize_MPEG4(int32_t* size);
+/* Reports the bytes of an inverse quantiser record (156); one entry point with zvoiQuantInvInterGetSize_MPEG4. */
+ZVOPIX_API StatusCode zvoiQuantInvIntraGetSize_MPEG4(int32_t* size);
+/* Builds the forward inter quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantInterInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+/* Builds the forward intra quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantIntraInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+/* Builds the inverse inter quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantInvInterInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+/* Builds the inverse intra quantiser record in buffer; nothing is written when it refuses. */
+ZVOPIX_API StatusCode zvoiQuantInvIntraInit_MPEG4(const uint8_t* matrix, uint8_t* buffer, int32_t bitDepth);
+
+/* Quantises an MPEG-4 inter block in place by the record's form; levelCount receives the non-zero levels. */
+ZVOPIX_API StatusCode zvoiQuantInter_MPEG4_16s_C1I(int16_t* srcDst, const uint8_t* buffer, int32_t qp,
+                                                   int32_t* levelCount);
+/* Quantises an MPEG-4 intra block in place, the DC by the DC scaler of blockType (0 luma, else chroma). */
+ZVOPIX_API StatusCode zvoiQuantIntra_MPEG4_16s_C1I(int16_t* srcDst, const uint8_t* buffer, int32_t qp,
+                                                   int32_t* levelCount, int32_t blockType);
+/* Inverse-quantises an MPEG-4 inter block in place, the rows up to the one holding lastIndex, with mismatch control under a matrix. */
+ZVOPIX_API StatusCode zvoiQuantInvInter_MPEG4_16s_C1I(int16_t* srcDst, int32_t lastIndex, const uint8_t* buffer,
+                                                      int32_t qp);
+/* Inverse-quantises an MPEG-4 intra block in place, the DC by the DC scaler of blockType (0 luma, else chroma). */
+ZVOPIX_API StatusCode zvoiQuantInvIntra_MPEG4_16s_C1I(int16_t* srcDst, int32_t lastIndex, const uint8_t* buffer,
+                                                      int32_t qp, int32_t blockType);
+
+/* ---- motion compensation and filters ----
+ *
+ * Quarter-sample positions (QuarterSampleCode) hold the horizontal fraction in
+ * bits 0-1 and the vertical one in bits 2-3; only bits 0-3 are read. Rounding
+ * controls read bit 0: 0 rounds halves up, 1 down. */
+
+/* Copies a 16x16 block at a quarter-sample position through the mirrored 8-tap half-sample filter. */
+ZVOPIX_API StatusCode zvoiCopy16x16QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                   int32_t dstPitch, int32_t position, int32_t rounding);
+/* Copies a 16x8 block at a quarter-sample position, mirrored at its own row 8. */
+ZVOPIX_API StatusCode zvoiCopy16x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                  int32_t dstPitch, int32_t position, int32_t rounding);
+/* Copies an 8x8 block at a quarter-sample position through the mirrored 8-tap half-sample filter. */
+ZVOPIX_API StatusCode zvoiCopy8x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                 int32_t dstPitch, int32_t position, int32_t rounding);
+
+/* Overlapped prediction of an 8x8 block from its own and its four neighbours' half-sample vectors. */
+ZVOPIX_API StatusCode zvoiOBMC8x8HP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                 int32_t dstPitch, const MotionVector16* mvCur,
+                                                 const MotionVector16* mvLeft, const MotionVector16* mvRight,
+                                                 const MotionVector16* mvAbove, const MotionVector16* mvBelow,
+                                                 int32_t rounding);
+/* Overlapped prediction of a 16x16 block from half-sample vectors, each weight covering 2x2 samples. */
+ZVOPIX_API StatusCode zvoiOBMC16x16HP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                   int32_t dstPitch, const MotionVector16* mvCur,
+                                                   const MotionVector16* mvLeft, const MotionVector16* mvRight,
+                                                   const MotionVector16* mvAbove, const MotionVector16* mvBelow,
+                                                   int32_t rounding);
+/* Overlapped prediction of an 8x8 block from quarter-sample vectors through the quarter-sample copy. */
+ZVOPIX_API StatusCode zvoiOBMC8x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                 int32_t dstPitch, const MotionVector16* mvCur,
+                                                 const MotionVector16* mvLeft, const MotionVector16* mvRight,
+                                                 const MotionVector16* mvAbove, const MotionVector16* mvBelow,
+                                                 int32_t rounding);
 
 #ifdef __cplusplus
 }

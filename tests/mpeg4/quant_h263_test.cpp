@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "tests/support/plane.h"
+#include "tests/support/guarded_block.h"
 #include "tests/support/ref_quant_h263.h"
 #include "tests/support/rng.h"
 #include "zvopix.h"
@@ -15,32 +15,6 @@
 namespace {
 
 using namespace zvopix::test;
-
-// A block of 64 values flush against an inaccessible page: below it 16-byte
-// aligned, above it 2 bytes off.
-struct GuardedBlock {
-    GuardedMemory mem;
-    int16_t* block;
-    GuardedBlock(Edge e) : mem(64 * sizeof(int16_t) + 2, e) {
-        block = reinterpret_cast<int16_t*>(mem.data() + (e == Edge::Low ? 0 : 2));
-    }
-    bool GuardsIntact() const {
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(block);
-        for (const uint8_t* p = mem.begin(); p < mem.end(); ++p)
-            if ((p < b || p >= b + 128) && *p != kGuardByte) return false;
-        return true;
-    }
-};
-
-int16_t RandomCoeff(Rng& rng) {
-    switch (rng.Range(0, 5)) {
-    case 0: return static_cast<int16_t>(rng.Range(-8, 8));
-    case 1: return static_cast<int16_t>(rng.Range(-2048, 2048));
-    case 2: return rng.Short();
-    case 3: return rng.Bit() ? -32768 : 32767;
-    default: return static_cast<int16_t>(rng.Range(-300, 300));
-    }
-}
 
 TEST(QuantH263, ForwardMatchesTheModelAtEveryQp) {
     const uint64_t seed = 0x48323633;
@@ -53,7 +27,7 @@ TEST(QuantH263, ForwardMatchesTheModelAtEveryQp) {
                 const Edge edge = iter & 1 ? Edge::High : Edge::Low;
                 GuardedBlock g(edge);
                 int16_t ref[64];
-                for (int i = 0; i < 64; ++i) ref[i] = g.block[i] = RandomCoeff(rng);
+                for (int i = 0; i < 64; ++i) ref[i] = g.block[i] = RandomQuantInput(rng);
                 if (iter == 0) ref[0] = g.block[0] = static_cast<int16_t>(rng.Range(-4, 2043));
                 int32_t count = -1, refCount;
                 if (form < 2) {
@@ -82,7 +56,7 @@ TEST(QuantH263, InverseMatchesTheModelAtEveryQpAndLastIndex) {
                 const bool mq = form & 1;
                 GuardedBlock g(lastIndex & 1 ? Edge::High : Edge::Low);
                 int16_t ref[64];
-                for (int i = 0; i < 64; ++i) ref[i] = g.block[i] = rng.Bit() ? RandomCoeff(rng) : 0;
+                for (int i = 0; i < 64; ++i) ref[i] = g.block[i] = rng.Bit() ? RandomQuantInput(rng) : 0;
                 if (form < 2) {
                     ASSERT_EQ(zvoiQuantInvInter_H263_16s_C1I(g.block, lastIndex, qp, mq), StatusOk);
                     RefQuantInvInter_H263(ref, lastIndex, qp, mq);

@@ -1,4 +1,6 @@
 // Stack cases of the AVS exports (see tests/support/stack_caller.h).
+#include <string.h>
+
 #include "tests/support/stack_caller.h"
 #include "zvopix.h"
 
@@ -61,5 +63,49 @@ ZVOPIX_STACK_CASE(zvoiInterpolateLumaBlock_AVS_8u_P1R) {
                                      16, 8 << (pos & 1), 8 + (pos & 3), 8, 4 * (pos & 2) - 30 + (pos & 3),
                                      (pos >> 2) - 4 * (pos & 1)};
         call(zvoiInterpolateLumaBlock_AVS_8u_P1R, &r);
+    }
+}
+
+namespace {
+
+// Counts of every path (DC alone, low frequencies, full) for the blocks.
+int32_t* Counts(StackPool& pool) {
+    const int32_t counts[4] = {1, 64, 6, 20};
+    memcpy(pool.out, counts, sizeof counts);
+    return pool.out;
+}
+
+}  // namespace
+
+ZVOPIX_STACK_CASE(zvoiReconstructLumaInter_AVS_16s8u_C1R) {
+    const int32_t* counts = Counts(pool);
+    for (int32_t cbp : {15, 10, 0}) {
+        pool.s16Cursor = pool.s16[0];
+        call(zvoiReconstructLumaInter_AVS_16s8u_C1R, &pool.s16Cursor, pool.u8[0] + kP + 8, kP, counts, cbp, 40);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra_AVS_16s8u_C1R) {
+    const int32_t* counts = Counts(pool);
+    for (int32_t m = 0; m < 8; ++m) {
+        const int32_t modes[4] = {m, m + 1, m + 2, m + 11};
+        pool.s16Cursor = pool.s16[1];
+        call(zvoiReconstructLumaIntra_AVS_16s8u_C1R, &pool.s16Cursor, pool.u8[1] + kP + 8, kP, modes, counts, 15 - m,
+             63 - m, m * 0x15);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaInter_AVS_16s8u_C1R) {
+    const int32_t* counts = Counts(pool);
+    for (int32_t cbp : {15, 4}) {
+        pool.s16Cursor = pool.s16[2];
+        call(zvoiReconstructChromaInter_AVS_16s8u_C1R, &pool.s16Cursor, pool.u8[2] + 8, pool.u8[3] + 8, kP, counts,
+             cbp, 51);
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructChromaIntra_AVS_16s8u_C1R) {
+    const int32_t* counts = Counts(pool);
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        pool.s16Cursor = pool.s16[3];
+        call(zvoiReconstructChromaIntra_AVS_16s8u_C1R, &pool.s16Cursor, pool.u8[2] + kP + 24, pool.u8[3] + kP + 24, kP,
+             mode, counts, 3 - (mode & 1), 20 + mode, mode == 2 ? 0x20 : 0);
     }
 }

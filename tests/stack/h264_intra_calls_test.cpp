@@ -244,3 +244,33 @@ ZVOPIX_STACK_CASE(zvoiReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R) {
     call(zvoiReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R, &pool.s16Cursor, Block(pool, 0), kP, Modes() + 6, 0x3u, 30,
          uint8_t{0x20}, Table64(), uint8_t{0});
 }
+
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra4x4_H264High_32s16u_IP1R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0x1FFFEu, 40);
+    call(zvoiReconstructLumaIntra4x4_H264High_32s16u_IP1R, h.p[0], Modes(), uint8_t{0x04});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntraHalf4x4_H264High_32s16u_IP1R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0xFFu, 40);
+    call(zvoiReconstructLumaIntraHalf4x4_H264High_32s16u_IP1R, h.p[0], Modes() + 1, uint8_t{0});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra16x16_H264High_32s16u_IP1R) {
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        pool.s32Cursor = pool.s32[0];
+        HighRecords h = High(pool, true, 0x1ABCDu, 40);
+        call(zvoiReconstructLumaIntra16x16_H264High_32s16u_IP1R, h.p[0], mode, uint8_t{0});
+    }
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntra8x8_H264High_32s16u_IP1R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0xFu, 40);
+    h.r[0].levelScale = Table64();
+    call(zvoiReconstructLumaIntra8x8_H264High_32s16u_IP1R, h.p[0], Modes() + 2, uint8_t{0x01});
+}
+ZVOPIX_STACK_CASE(zvoiReconstructLumaIntraHalf8x8_H264High_32s16u_IP1R) {
+    pool.s32Cursor = pool.s32[0];
+    HighRecords h = High(pool, true, 0x3u, 40);
+    h.r[0].levelScale = Table64();
+    call(zvoiReconstructLumaIntraHalf8x8_H264High_32s16u_IP1R, h.p[0], Modes() + 4, uint8_t{0x20});
+}

@@ -38,6 +38,19 @@ inline const std::vector<DeblockLayout>& DeblockLayouts() {
     return l;
 }
 
+// The same layouts for 16-bit samples: starts misaligned by whole samples.
+inline const std::vector<DeblockLayout>& DeblockLayouts16() {
+    static const std::vector<DeblockLayout> l = [] {
+        std::vector<DeblockLayout> v = DeblockLayouts();
+        for (DeblockLayout& x : v) x.misalign *= 2;
+        return v;
+    }();
+    return l;
+}
+
+// The factor of the standard's 8-bit thresholds at a bit depth (1 up to 8).
+inline int DeblockScale(int bitDepth) { return bitDepth > 8 ? 1 << (bitDepth - 8) : 1; }
+
 template <class T>
 struct DeblockPlane {
     DeblockPlane(const DeblockArea& a, const DeblockLayout& l)
@@ -46,6 +59,7 @@ struct DeblockPlane {
                 l.misalign) {}
     T* origin() const { return &plane.at(area.originX, area.originY); }
     int32_t pitchBytes() const { return plane.pitch(); }
+    int32_t pitchSamples() const { return plane.pitch() / static_cast<int32_t>(sizeof(T)); }
     // The samples in a dense copy (pitch = width), and back.
     std::vector<T> Dense() const { return plane.Samples(); }
     T* DenseOrigin(std::vector<T>& d) const { return d.data() + area.originY * area.width + area.originX; }

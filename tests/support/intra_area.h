@@ -105,4 +105,19 @@ private:
     T* above_ = nullptr;
 };
 
+// The groups of a macroblock's surroundings that can be made inaccessible under
+// a geometry for MissingEdgeFlags `missing` (0x01 left, 0x04 above, 0x10
+// above-left, 0x20 above-right macroblock missing).
+inline uint32_t MacroblockMissingGroups(Geometry g, uint32_t missing) {
+    uint32_t groups = 0;
+    if (g == Geometry::LeftEdge) {
+        if (missing & 0x01) groups |= AreaLeft;
+        if (missing & 0x10) groups |= AreaCorner;
+        if ((missing & 0x04) && (missing & 0x20)) groups |= AreaAbove;
+    } else if (missing & 0x20) {
+        groups |= AreaAboveRight;
+    }
+    return groups;
+}
+
 }  // namespace zvopix::test

@@ -50,9 +50,12 @@ void FilterLine(T* q0p, ptrdiff_t step, bool chroma, const RefLineParams& prm, i
             aq = Abs(q[2] - q[0]) < beta;
             tc = prm.tc0 + ap + aq;
         }
+        if (sizeof(T) == 2) tc &= 0xFFFF;  // 16-bit tc wraps
         const int d = Clip3(-tc, tc, ((q[0] - p[0]) * 4 + (p[1] - q[1]) + 4) >> 3);
-        np[0] = Clip3(0, maxValue, p[0] + d);
-        nq[0] = Clip3(0, maxValue, q[0] - d);
+        if (d != 0) {  // a correction of 0 leaves p0 and q0, even above maxValue
+            np[0] = Clip3(0, maxValue, p[0] + d);
+            nq[0] = Clip3(0, maxValue, q[0] - d);
+        }
         if (ap) np[1] = p[1] + Clip3(-prm.tc0, prm.tc0, (p[2] + ((p[0] + q[0] + 1) >> 1) - 2 * p[1]) >> 1);
         if (aq) nq[1] = q[1] + Clip3(-prm.tc0, prm.tc0, (q[2] + ((p[0] + q[0] + 1) >> 1) - 2 * q[1]) >> 1);
     }

@@ -17,7 +17,9 @@ struct RefLineParams {
 };
 
 // Filters the line whose q0 is at `q0` (p_i at q0 - (i + 1) * step, q_i at
-// q0 + i * step), clipping normal results to 0..maxValue.
+// q0 + i * step), clipping normal results to 0..maxValue; a normal filter
+// whose correction is 0 leaves p0 and q0. The 16-bit form takes tc modulo
+// 65536.
 void RefFilterLine_8u(uint8_t* q0, ptrdiff_t step, bool chroma, const RefLineParams& p);
 void RefFilterLine_16u(uint16_t* q0, ptrdiff_t step, bool chroma, const RefLineParams& p, int maxValue);
 

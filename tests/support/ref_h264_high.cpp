@@ -265,3 +265,143 @@ void HighChromaPredict(void* plane, int32_t step, bool sixteenBit, int rows, int
 }
 
 }  // namespace zvopix::ref
+
+#include "tests/support/ref_h264_intra.h"
+
+namespace zvopix::ref {
+namespace {
+
+int BlockX4(int n) { return 8 * ((n >> 2) & 1) + 4 * (n & 1); }
+int BlockY4(int n) { return 8 * ((n >> 3) & 1) + 4 * ((n >> 1) & 1); }
+
+void Transform4x4_32(int32_t* c) {
+    for (int i = 0; i < 4; ++i) Inverse4_32(c + 4 * i, 1);
+    for (int j = 0; j < 4; ++j) Inverse4_32(c + j, 4);
+    for (int j = 0; j < 16; ++j) c[j] = W32(int64_t{c[j]} + 32) >> 6;
+}
+
+}  // namespace
+
+int HighLumaIntra4x4(const HighReconParams& p, const uint32_t* modes, int blocks, uint32_t missing) {
+    int32_t* c = *static_cast<int32_t**>(p.coeffCursor);
+    const bool bypass = p.bypass && p.qp == 0;
+    bool warn = false;
+    for (int n = 0; n < blocks; ++n) {
+        if (modes[n] > 8) return -11;
+        const int bx = BlockX4(n), by = BlockY4(n);
+        warn |= PredictIntra4x4_16u(At16(p, bx, by), 2 * p.step, static_cast<int>(modes[n]),
+                                    BlockAvailability(4, bx, by, missing, n), 1 << (p.bitDepth - 1));
+        const uint32_t bit = blocks == 16 ? 1u << (n + 1) : 1u << n;
+        if (!(p.codedBlockBits & bit)) continue;
+        int32_t r[16];
+        if (bypass) {
+            for (int j = 0; j < 16; ++j) r[j] = c[j];
+        } else {
+            bool ac = false, any = false;
+            for (int j = 0; j < 16; ++j) any |= c[j] != 0, ac |= j > 0 && c[j] != 0;
+            for (int j = 0; j < 16; ++j) c[j] = Dequant32(c[j], p.levelScale[j], p.qp, 4);
+            const bool shortcut = blocks == 16 ? !ac : !any;
+            if (shortcut) {
+                for (int32_t& v : r) v = W32(int64_t{c[0]} + 32) >> 6;
+            } else {
+                Transform4x4_32(c);
+                for (int j = 0; j < 16; ++j) r[j] = c[j];
+            }
+        }
+        for (int j = 0; j < 16; ++j) Add16(At16(p, bx + j % 4, by + j / 4), r[j], p.bitDepth);
+        c += 16;
+    }
+    *static_cast<int32_t**>(p.coeffCursor) = c;
+    return warn ? 11 : 0;
+}
+
+int HighLumaIntra8x8(const HighReconParams& p, const uint32_t* modes, int blocks, uint32_t missing) {
+    int32_t* c = *static_cast<int32_t**>(p.coeffCursor);
+    const bool bypass = p.bypass && p.qp == 0;
+    for (int k = 0; k < blocks; ++k) {
+        if (modes[k] > 8) return -11;
+        const int bx = 8 * (k & 1), by = 8 * (k >> 1);
+        PredictIntra8x8_16u(At16(p, bx, by), 2 * p.step, static_cast<int>(modes[k]), BlockAvailability(8, bx, by, missing, k),
+                            1 << (p.bitDepth - 1));
+        if (!(p.codedBlockBits & (1u << k))) continue;
+        int32_t r[64];
+        if (bypass) {
+            for (int j = 0; j < 64; ++j) r[j] = c[j];
+        } else {
+            bool ac = false;
+            for (int j = 1; j < 64; ++j) ac |= c[j] != 0;
+            for (int j = 0; j < 64; ++j) c[j] = Dequant32(c[j], p.levelScale[j], p.qp, 6);
+            if (!ac) {
+                for (int32_t& v : r) v = W32(int64_t{c[0]} + 32) >> 6;
+            } else {
+                for (int i = 0; i < 8; ++i) Inverse8_32(c + 8 * i, 1);
+                for (int j = 0; j < 8; ++j) Inverse8_32(c + j, 8);
+                for (int j = 0; j < 64; ++j) r[j] = c[j] = W32(int64_t{c[j]} + 32) >> 6;
+            }
+        }
+        for (int j = 0; j < 64; ++j) Add16(At16(p, bx + j % 8, by + j / 8), r[j], p.bitDepth);
+        c += 64;
+    }
+    *static_cast<int32_t**>(p.coeffCursor) = c;
+    return 0;
+}
+
+void HighLumaIntra16x16(const HighReconParams& p, int mode, uint32_t missing) {
+    const uint32_t flags = (missing & 4 ? 0u : 1u) | (missing & 1 ? 0u : 2u) | (missing & 0x10 ? 0u : 0x20u);
+    const int b = p.bitDepth;
+    PredictIntra16x16_16u(At16(p, 0, 0), 2 * p.step, mode, flags, 1 << (b - 1), (1 << b) - 1);
+    if (!(p.codedBlockBits & 0x1FFFF)) return;
+    int32_t** cur = static_cast<int32_t**>(p.coeffCursor);
+    const bool bypass = p.bypass && p.qp == 0;
+    int32_t dc[16] = {};
+    if (p.codedBlockBits & 1) {
+        int32_t* c = *cur;
+        *cur += 16;
+        if (!bypass) {
+            static const int H[4][4] = {{1, 1, 1, 1}, {1, 1, -1, -1}, {1, -1, -1, 1}, {1, -1, 1, -1}};
+            int64_t t[16], f[16];
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    t[4 * i + j] = 0;
+                    for (int k = 0; k < 4; ++k) t[4 * i + j] += H[i][k] * int64_t{c[4 * k + j]};
+                }
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    f[4 * i + j] = 0;
+                    for (int k = 0; k < 4; ++k) f[4 * i + j] += t[4 * i + k] * H[j][k];
+                }
+            for (int i = 0; i < 16; ++i) c[i] = Dequant32(W32(f[i]), p.levelScale[0], p.qp, 6);
+        }
+        for (int i = 0; i < 16; ++i) dc[i] = c[i];
+    }
+    for (int n = 0; n < 16; ++n) {
+        const int bx = BlockX4(n), by = BlockY4(n);
+        const int32_t d = dc[by + bx / 4];
+        int32_t r[16] = {};
+        if (p.codedBlockBits & (1u << (n + 1))) {
+            int32_t* c = *cur;
+            *cur += 16;
+            c[0] = d;
+            if (bypass) {
+                for (int j = 0; j < 16; ++j) r[j] = c[j];
+            } else {
+                bool ac = false;
+                for (int j = 1; j < 16; ++j) ac |= c[j] != 0;
+                if (ac) {
+                    for (int j = 1; j < 16; ++j) c[j] = Dequant32(c[j], p.levelScale[j], p.qp, 4);
+                    Transform4x4_32(c);
+                    for (int j = 0; j < 16; ++j) r[j] = c[j];
+                } else {
+                    for (int32_t& v : r) v = W32(int64_t{d} + 32) >> 6;
+                }
+            }
+        } else if (d != 0) {
+            if (bypass) r[0] = d;
+            else
+                for (int32_t& v : r) v = W32(int64_t{d} + 32) >> 6;
+        }
+        for (int j = 0; j < 16; ++j) Add16(At16(p, bx + j % 4, by + j / 4), r[j], b);
+    }
+}
+
+}  // namespace zvopix::ref

@@ -21,3 +21,13 @@ void HighChromaPredict(void* plane, int32_t step, bool sixteenBit, int rows, int
                        uint32_t missingLower, int bitDepth);
 
 }  // namespace zvopix::ref
+
+namespace zvopix::ref {
+
+// The High-profile luma intra reconstructions after their checks; return the
+// status (0, 11 for the Intra4x4 warning, -11 for a bad mode).
+int HighLumaIntra4x4(const HighReconParams& p, const uint32_t* modes, int blocks, uint32_t missing);
+int HighLumaIntra8x8(const HighReconParams& p, const uint32_t* modes, int blocks, uint32_t missing);
+void HighLumaIntra16x16(const HighReconParams& p, int mode, uint32_t missing);
+
+}  // namespace zvopix::ref

@@ -103,15 +103,17 @@ bool PredictIntra4x4_16u(uint16_t* p, int32_t pitch, int mode, uint32_t flags, i
     return Intra4x4(p, pitch, mode, flags, sub);
 }
 
-void PredictIntra16x16_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags) {
+namespace {
+template <class T>
+void Intra16x16(T* p, int32_t pitch, int mode, uint32_t flags, int sub, int maxValue) {
     int top[17], left[17];  // index 0 is p[-1, -1]
     for (int i = -1; i < 16; ++i) {
         top[i + 1] = (flags & 1) || i < 0 ? At(p, pitch, i, -1) : 0;
         left[i + 1] = (flags & 2) && i >= 0 ? At(p, pitch, -1, i) : top[0];
     }
     // Only the groups the mode reads are read above; the corner is read only by plane.
-    uint8_t out[16][16];
-    int dc = 128;
+    T out[16][16];
+    int dc = sub;
     if (mode == 2) {
         int st = 0, sl = 0;
         for (int i = 1; i <= 16; ++i) st += top[i], sl += left[i];
@@ -136,10 +138,17 @@ void PredictIntra16x16_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags) {
             if (mode == 0) v = top[x + 1];
             else if (mode == 1) v = left[y + 1];
             else if (mode == 2) v = dc;
-            else v = Clip((a + b * (x - 7) + c * (y - 7) + 16) >> 5, 255);
-            out[y][x] = static_cast<uint8_t>(v);
+            else v = Clip((a + b * (x - 7) + c * (y - 7) + 16) >> 5, maxValue);
+            out[y][x] = static_cast<T>(v);
         }
-    for (int y = 0; y < 16; ++y) memcpy(Row(p, pitch, y), out[y], 16);
+    for (int y = 0; y < 16; ++y) memcpy(Row(p, pitch, y), out[y], 16 * sizeof(T));
+}
+
+}  // namespace
+
+void PredictIntra16x16_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags) { Intra16x16(p, pitch, mode, flags, 128, 255); }
+void PredictIntra16x16_16u(uint16_t* p, int32_t pitch, int mode, uint32_t flags, int sub, int maxValue) {
+    Intra16x16(p, pitch, mode, flags, sub, maxValue);
 }
 
 void PredictChroma_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags, int height) {

@@ -16,6 +16,7 @@ bool PredictIntra4x4_16u(uint16_t* p, int32_t pitch, int mode, uint32_t flags, i
 // Intra16x16 mode 0..3 (vertical, horizontal, DC, plane); the caller has
 // checked the mode's neighbours.
 void PredictIntra16x16_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags);
+void PredictIntra16x16_16u(uint16_t* p, int32_t pitch, int mode, uint32_t flags, int sub, int maxValue);
 // Chroma mode 0..3 (DC, horizontal, vertical, plane) of an 8 x height block
 // (height 8 or 16), clip bound maxValue, DC substitute sub.
 void PredictChroma_8u(uint8_t* p, int32_t pitch, int mode, uint32_t flags, int height);

@@ -22,6 +22,13 @@ std::vector<Code> CodesOf(RefMpeg4Table t) {
         const auto& list = intra ? Mpeg4IntraTcoefCodes : Mpeg4InterTcoefCodes;
         for (const auto& c : list) out.push_back({c.bits, c.length, c.last, c.run, c.level});
         out.push_back({0b0000011, 7, 0, 0, 0});
+    } else if (t == RefMpeg4Table::H263AdvancedIntra) {
+        for (const auto& c : H263AdvancedIntraTcoefCodes) out.push_back({c.bits, c.length, c.last, c.run, c.level});
+        out.push_back({0b0000011, 7, 0, 0, 0});
+    } else if (t == RefMpeg4Table::H261Tcoef) {
+        for (const auto& c : H261TcoefCodes) out.push_back({c.bits, c.length, 0, c.run, c.level});
+        out.push_back({0b000001, 6, 0, 0, 0});
+        out.push_back({0b10, 2, 0, 0, -1});  // end of block
     } else {
         const bool intra = t == RefMpeg4Table::IntraReversible;
         for (const auto& c : Mpeg4ReversibleTcoefCodes)
@@ -59,11 +66,13 @@ struct Tree {
 };
 
 const Tree& TreeOf(RefMpeg4Table t, bool backward) {
-    static const Tree trees[2][4] = {
+    static const Tree trees[2][6] = {
         {Tree(RefMpeg4Table::IntraTcoef, false), Tree(RefMpeg4Table::InterTcoef, false),
-         Tree(RefMpeg4Table::IntraReversible, false), Tree(RefMpeg4Table::InterReversible, false)},
+         Tree(RefMpeg4Table::IntraReversible, false), Tree(RefMpeg4Table::InterReversible, false),
+         Tree(RefMpeg4Table::H263AdvancedIntra, false), Tree(RefMpeg4Table::H261Tcoef, false)},
         {Tree(RefMpeg4Table::IntraTcoef, true), Tree(RefMpeg4Table::InterTcoef, true),
-         Tree(RefMpeg4Table::IntraReversible, true), Tree(RefMpeg4Table::InterReversible, true)}};
+         Tree(RefMpeg4Table::IntraReversible, true), Tree(RefMpeg4Table::InterReversible, true),
+         Tree(RefMpeg4Table::H263AdvancedIntra, true), Tree(RefMpeg4Table::H261Tcoef, true)}};
     return trees[backward][static_cast<int>(t)];
 }
 
@@ -185,7 +194,7 @@ int RefRmax(RefMpeg4Table table, int last, int level) {
 
 bool RefFindCode(RefMpeg4Table table, int last, int run, int absLevel, uint32_t* bits, int* length) {
     for (const Code& c : TreeOf(table, false).codes)
-        if (c.level && c.last == last && c.run == run && c.level == absLevel) {
+        if (c.level > 0 && c.last == last && c.run == run && c.level == absLevel) {
             *bits = c.bits;
             *length = c.length;
             return true;
@@ -267,6 +276,111 @@ RefBlockResult RefDecodeMpeg4BlockBack(const uint8_t* data, int64_t pos, RefMpeg
     for (int i = q + 1; i <= 63; ++i) coeffs[i - d] = coeffs[i];
     for (int i = 64 - d; i <= 63; ++i) coeffs[i] = 0;
     return {StatusOk, 63 - d, pos};
+}
+
+RefBlockResult RefDecodeH263Block(const uint8_t* data, int64_t pos, bool advancedIntra, bool modQuant, int32_t start,
+                                  const uint8_t* scan, int32_t* levels) {
+    const Tree& t = TreeOf(advancedIntra ? RefMpeg4Table::H263AdvancedIntra : RefMpeg4Table::InterTcoef, false);
+    int32_t p = start;
+    for (;;) {
+        const int i = WalkForward(t, data, pos);
+        if (i < 0) return {StatusBadCoefficientSyntax, p, -1};
+        const Code& c = t.codes[static_cast<size_t>(i)];
+        int last = c.last, run = c.run, level = c.level;
+        if (level != 0) {
+            if (Bit(data, pos++)) level = -level;
+        } else {
+            last = static_cast<int>(Bits(data, pos, 1));
+            run = static_cast<int>(Bits(data, pos, 6));
+            level = static_cast<int>(Bits(data, pos, 8));
+            if (level >= 128) level -= 256;
+            if (level == 0) return {StatusBadCoefficientSyntax, p, -1};
+            if (level == -128) {
+                if (!modQuant) return {StatusBadCoefficientSyntax, p, -1};
+                const int low = static_cast<int>(Bits(data, pos, 5));
+                int high = static_cast<int>(Bits(data, pos, 6));
+                if (high >= 32) high -= 64;
+                level = high * 32 + low;
+            }
+        }
+        if (p + run + 1 > 63) return {StatusBadCoefficientSyntax, p, -1};
+        p += run + 1;
+        levels[scan[p]] = level;
+        if (last) return {StatusOk, p, pos};
+    }
+}
+
+RefBlockResult RefDecodeH261Block(const uint8_t* data, int64_t pos, bool inter, int32_t start, const uint8_t* scan,
+                                  int32_t* levels) {
+    const Tree& t = TreeOf(RefMpeg4Table::H261Tcoef, false);
+    int32_t p = start;
+    if (inter && Bit(data, pos)) {
+        ++pos;
+        p = 0;
+        levels[scan[0]] = Bit(data, pos++) ? -1 : 1;
+    }
+    for (;;) {
+        const int i = WalkForward(t, data, pos);
+        if (i < 0) return {StatusBadCoefficientSyntax, p, -1};
+        const Code& c = t.codes[static_cast<size_t>(i)];
+        int run = c.run, level = c.level;
+        if (level < 0) {
+            if (inter && p < 0) return {StatusBadCoefficientSyntax, -1, -1};
+            return {StatusOk, p, pos};
+        }
+        if (level > 0) {
+            if (Bit(data, pos++)) level = -level;
+        } else {
+            run = static_cast<int>(Bits(data, pos, 6));
+            level = static_cast<int>(Bits(data, pos, 8));
+            if (level >= 128) level -= 256;
+            if (level == 0 || level == -128) return {StatusBadCoefficientSyntax, p, -1};
+        }
+        if (p + run + 1 > 63) return {StatusBadCoefficientSyntax, p, -1};
+        p += run + 1;
+        levels[scan[p]] = level;
+    }
+}
+
+void RefPutH263Coeff(WordBitWriter& w, bool advancedIntra, int last, int run, int level, bool escape) {
+    const RefMpeg4Table table = advancedIntra ? RefMpeg4Table::H263AdvancedIntra : RefMpeg4Table::InterTcoef;
+    const int mag = level < 0 ? -level : level;
+    uint32_t bits = 0;
+    int length = 0;
+    if (!escape && RefFindCode(table, last, run, mag, &bits, &length)) {
+        w.Put(bits, length);
+        w.PutBit(level < 0);
+        return;
+    }
+    w.Put(0b0000011, 7);
+    w.Put(static_cast<uint32_t>(last), 1);
+    w.Put(static_cast<uint32_t>(run), 6);
+    if (level >= -127 && level <= 127) {
+        w.Put(static_cast<uint32_t>(level) & 0xFF, 8);
+        return;
+    }
+    w.Put(0x80, 8);
+    w.Put(static_cast<uint32_t>(level) & 31, 5);
+    w.Put(static_cast<uint32_t>(level >> 5) & 63, 6);
+}
+
+void RefPutH261Coeff(WordBitWriter& w, int run, int level, bool escape, bool firstInter) {
+    const int mag = level < 0 ? -level : level;
+    if (firstInter && run == 0 && mag == 1) {
+        w.PutBit(1);
+        w.PutBit(level < 0);
+        return;
+    }
+    uint32_t bits = 0;
+    int length = 0;
+    if (!escape && RefFindCode(RefMpeg4Table::H261Tcoef, 0, run, mag, &bits, &length)) {
+        w.Put(bits, length);
+        w.PutBit(level < 0);
+        return;
+    }
+    w.Put(0b000001, 6);
+    w.Put(static_cast<uint32_t>(run), 6);
+    w.Put(static_cast<uint32_t>(level) & 0xFF, 8);
 }
 
 }  // namespace zvopix::test

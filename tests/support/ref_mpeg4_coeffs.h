@@ -11,7 +11,9 @@
 
 namespace zvopix::test {
 
-enum class RefMpeg4Table { IntraTcoef, InterTcoef, IntraReversible, InterReversible };
+// InterTcoef is also the TCOEF table of H.263; H263AdvancedIntra is its Annex I
+// table, H261Tcoef the H.261 table (with its end of block).
+enum class RefMpeg4Table { IntraTcoef, InterTcoef, IntraReversible, InterReversible, H263AdvancedIntra, H261Tcoef };
 
 struct RefBlockResult {
     StatusCode status;
@@ -41,5 +43,24 @@ bool RefFindCode(RefMpeg4Table table, int last, int run, int absLevel, uint32_t*
 // TCOEF escape forms (1: level reduced by LMAX, 2: run reduced by RMAX + 1,
 // 3: fixed length), 4 the reversible escape.
 void RefPutMpeg4Coeff(WordBitWriter& w, RefMpeg4Table table, int last, int run, int level, int form);
+
+// H.263: decodes codes from start (the position before the first coded one)
+// until last = 1, with the 22-bit escape and, under modified quantisation, its
+// extended level. The levels go to `levels` (raster order under scan).
+RefBlockResult RefDecodeH263Block(const uint8_t* data, int64_t pos, bool advancedIntra, bool modQuant, int32_t start,
+                                  const uint8_t* scan, int32_t* levels);
+
+// H.261: decodes codes up to the end of block, the first-coefficient code of
+// inter blocks included.
+RefBlockResult RefDecodeH261Block(const uint8_t* data, int64_t pos, bool inter, int32_t start, const uint8_t* scan,
+                                  int32_t* levels);
+
+// Writes one H.263 coefficient: the table code when one exists and !escape,
+// else the escape (with the extended level for |level| above 127).
+void RefPutH263Coeff(WordBitWriter& w, bool advancedIntra, int last, int run, int level, bool escape);
+
+// Writes one H.261 coefficient: the table code when one exists and !escape,
+// else the escape; firstInter writes the "1s" code for level +-1 at run 0.
+void RefPutH261Coeff(WordBitWriter& w, int run, int level, bool escape, bool firstInter);
 
 }  // namespace zvopix::test

@@ -148,6 +148,31 @@ TEST(ChromaMB, IntraFormsAgainstModel) {
         }
 }
 
+// Caller's tables of 16 x the flat factors give the flat form's samples.
+TEST(ChromaMB, ScaledWithFlatTablesEqualsFlat) {
+    Rng rng(0x3107);
+    uint8_t flat[16];
+    memset(flat, 16, sizeof flat);
+    for (uint32_t qp = 0; qp < 40; ++qp) {
+        int16_t inv[16], fwd[16];
+        ASSERT_EQ(zvoiGenScaleLevel4x4_H264_8u16s_C1(flat, inv, fwd, static_cast<int32_t>(qp % 6)), StatusOk);
+        const uint32_t cbp = static_cast<uint32_t>(rng.Next());
+        Planes a(rng), b(rng);
+        for (int y = -1; y < 8; ++y)
+            for (int x = -1; x < 8; ++x) b.u.at(x, y) = a.u.at(x, y), b.v.at(x, y) = a.v.at(x, y);
+        std::vector<int16_t> c1 = Coeffs(rng, 8 + 16 * 8, 3), c2 = c1;
+        int16_t* p1 = c1.data();
+        int16_t* p2 = c2.data();
+        ASSERT_EQ(zvoiReconstructChromaInter4x4MB_H264_16s8u_P2R(&p1, a.u.block(), a.v.block(), a.u.pitch(), cbp, qp, qp, inv,
+                                                                 inv, 0),
+                  StatusOk);
+        ASSERT_EQ(zvoiReconstructChromaInterMB_H264_16s8u_P2R(&p2, b.u.block(), b.v.block(), b.u.pitch(), cbp, qp), StatusOk);
+        EXPECT_EQ(p1 - c1.data(), p2 - c2.data());
+        EXPECT_EQ(a.u.Samples(), b.u.Samples()) << "qp " << qp;
+        EXPECT_EQ(a.v.Samples(), b.v.Samples()) << "qp " << qp;
+    }
+}
+
 TEST(ChromaMB, HalvesNamesAreTheHalfsFunctions) {
     EXPECT_EQ(reinterpret_cast<void*>(&zvoiReconstructChromaIntraHalves4x4MB_H264_16s8u_P2R),
               reinterpret_cast<void*>(&zvoiReconstructChromaIntraHalfs4x4MB_H264_16s8u_P2R));

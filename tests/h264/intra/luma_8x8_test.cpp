@@ -104,18 +104,6 @@ TEST(LumaInter8x8MB, AgainstModelAndChecks) {
     EXPECT_EQ(cur, c.data() + 128);
 }
 
-uint32_t MissingGroups(Geometry g, uint32_t missing) {
-    uint32_t groups = 0;
-    if (g == Geometry::LeftEdge) {
-        if (missing & MissingLeft) groups |= AreaLeft;
-        if (missing & MissingAboveLeft) groups |= AreaCorner;
-        if ((missing & MissingAbove) && (missing & MissingAboveRight)) groups |= AreaAbove;
-    } else if (missing & MissingAboveRight) {
-        groups |= AreaAboveRight;
-    }
-    return groups;
-}
-
 StatusCode CallIntra8x8(bool half, int16_t** cur, uint8_t* dst, int32_t pitch, const uint32_t* modes, uint32_t cbp,
                         int qp, uint8_t missing, const int16_t* t, uint8_t bypass) {
     return half ? zvoiReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(cur, dst, pitch, modes, cbp, qp, missing, t, bypass)
@@ -151,7 +139,7 @@ TEST(LumaIntra8x8MB, EveryAvailabilityAndModeAgainstModel) {
                     int16_t* mc = cm.data();
                     ref::ReconstructLumaIntra8x8(&mc, snap.data() + 1 + stride, stride, modes, half ? 2 : 4, cbp, qp, missing,
                                                  t.data(), bypass);
-                    area.Protect(MissingGroups(g, missing));
+                    area.Protect(MacroblockMissingGroups(g, missing));
                     EXPECT_EQ(CallIntra8x8(half, &kc, area.block(), area.pitch(), modes, cbp, qp, missing, t.data(), bypass),
                               StatusOk);
                     for (int y = 0; y < 16; ++y)

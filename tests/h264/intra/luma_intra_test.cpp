@@ -11,25 +11,13 @@
 #include "h264/intra/luma_intra_16x16.h"
 #include "h264/intra/luma_intra_4x4.h"
 #include "tests/support/intra_area.h"
+#include "tests/support/plane.h"
 #include "tests/support/ref_h264_intra.h"
 #include "zvopix/h264_intra.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix::test {
 namespace {
-
-// The groups of the macroblock's surroundings that can be made inaccessible.
-uint32_t MissingGroups(Geometry g, uint32_t missing) {
-    uint32_t groups = 0;
-    if (g == Geometry::LeftEdge) {
-        if (missing & MissingLeft) groups |= AreaLeft;
-        if (missing & MissingAboveLeft) groups |= AreaCorner;
-        if ((missing & MissingAbove) && (missing & MissingAboveRight)) groups |= AreaAbove;
-    } else if (missing & MissingAboveRight) {
-        groups |= AreaAboveRight;
-    }
-    return groups;
-}
 
 std::vector<int16_t> Coeffs(Rng& rng, size_t n, int range) {
     std::vector<int16_t> c(n);
@@ -91,7 +79,7 @@ TEST(LumaIntra4x4MB, EveryFormAgainstModel) {
                 int16_t* mc = cm.data();
                 const int want = ref::ReconstructLumaIntra4x4(&mc, model.block(), model.stride, modes, blocks, cbp, qp,
                                                               missing, scaled ? table.data() : nullptr, bypass);
-                area.Protect(MissingGroups(g, missing));
+                area.Protect(MacroblockMissingGroups(g, missing));
                 const StatusCode s = Call4x4(f, &kc, area.block(), area.pitch(), modes, cbp, qp, missing, table.data(), bypass);
                 EXPECT_EQ(s, want);
                 EXPECT_EQ(area.Samples(), model.Samples(16, half ? 8 : 16));
@@ -154,6 +142,31 @@ TEST(LumaIntra4x4MB, ScaledWithFlatTableEqualsFlat) {
             EXPECT_EQ(p1 - c1.data(), p2 - c2.data());
             EXPECT_EQ(a.Samples(), b.Samples()) << "qp " << qp << " half " << half;
         }
+}
+
+// The half forms read eight modes (a ninth would lie in an inaccessible page)
+// and nothing of rows 8..15.
+TEST(LumaIntra4x4MB, HalfFormsStayInTheirHalf) {
+    Rng rng(0x3112d);
+    GuardedMemory m(8 * sizeof(uint32_t), Edge::High);
+    uint32_t* modes = reinterpret_cast<uint32_t*>(m.data());
+    for (int i = 0; i < 8; ++i) modes[i] = static_cast<uint32_t>(i + 1);
+    const int16_t table[16] = {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
+    for (Form4x4 f : {ScaledHalf, FlatHalf}) {
+        IntraArea<uint8_t> area(16, 16, Geometry::LeftEdge);
+        area.Fill(rng, 4);
+        std::vector<uint8_t> lower;
+        for (int y = 8; y < 16; ++y)
+            for (int x = -1; x < 16; ++x) lower.push_back(area.at(x, y));
+        std::vector<int16_t> c(128, 1);
+        int16_t* cur = c.data();
+        EXPECT_EQ(Call4x4(f, &cur, area.block(), area.pitch(), modes, 0xFFFFFFFFu, 20, 0, table, 0), StatusOk);
+        EXPECT_EQ(cur, c.data() + 128);
+        std::vector<uint8_t> after;
+        for (int y = 8; y < 16; ++y)
+            for (int x = -1; x < 16; ++x) after.push_back(area.at(x, y));
+        EXPECT_EQ(after, lower);
+    }
 }
 
 TEST(LumaIntra4x4MB, Checks) {
@@ -258,6 +271,29 @@ TEST(LumaIntra16x16MB, BothFormsAgainstModel) {
             EXPECT_EQ(kc - ck.data(), mc - cm.data());
             EXPECT_EQ(ck, cm);
         }
+}
+
+// A caller's table of 16 x the flat factors gives the flat form's samples.
+TEST(LumaIntra16x16MB, ScaledWithFlatTableEqualsFlat) {
+    Rng rng(0x3113b);
+    uint8_t flat[16];
+    memset(flat, 16, sizeof flat);
+    for (int qp = 0; qp < 52; qp += 2) {
+        int16_t inv[16], fwd[16];
+        ASSERT_EQ(zvoiGenScaleLevel4x4_H264_8u16s_C1(flat, inv, fwd, qp % 6), StatusOk);
+        const uint32_t cbp = static_cast<uint32_t>(rng.Next()) | 1u;
+        IntraArea<uint8_t> a(16, 16, Geometry::LeftEdge), b(16, 16, Geometry::LeftEdge);
+        a.Fill(rng, 0);
+        for (int y = -1; y < 16; ++y)
+            for (int x = -1; x < 16; ++x) b.at(x, y) = a.at(x, y);
+        std::vector<int16_t> c1 = Coeffs(rng, 17 * 16, 3), c2 = c1;
+        int16_t* p1 = c1.data();
+        int16_t* p2 = c2.data();
+        ASSERT_EQ(Call16x16(true, &p1, a.block(), a.pitch(), 3, cbp, qp, 0, inv, 0), StatusOk);
+        ASSERT_EQ(Call16x16(false, &p2, b.block(), b.pitch(), 3, cbp, qp, 0, nullptr, 0), StatusOk);
+        EXPECT_EQ(p1 - c1.data(), p2 - c2.data());
+        EXPECT_EQ(a.Samples(), b.Samples()) << "qp " << qp;
+    }
 }
 
 TEST(LumaIntra16x16MB, KnownAnswersAndChecks) {

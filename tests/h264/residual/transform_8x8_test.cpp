@@ -214,7 +214,7 @@ TEST(InvTransformAdd8x8, HighBitDepthAgainstTheModel) {
         for (const Layout& lp : SampleLayouts16())
             for (const Layout& ld : SampleLayouts16()) {
                 const BlockLayout& lc = kBlockLayouts[layoutIndex++ % std::size(kBlockLayouts)];
-                const int bitDepth = 8 + layoutIndex % 7;
+                const int bitDepth = 1 + layoutIndex % 16;
                 SCOPED_TRACE(::testing::Message() << "fill " << int(fill) << " layout " << layoutIndex);
                 Plane<uint16_t> pred(8, 8, LayoutPitch<uint16_t>(lp, 8), lp.edge, lp.misalign);
                 Plane<uint16_t> dst(8, 8, LayoutPitch<uint16_t>(ld, 8), ld.edge, ld.misalign);
@@ -331,7 +331,8 @@ TEST(InvTransformAdd8x8, KnownAnswers) {
     // High bit depth: wrap-around of the 32-bit sums, clip bound from the bit depth.
     const std::vector<uint16_t> zero16(64, 0);
     for (const auto& [c, bitDepth, expected] :
-         {std::tuple{INT32_MAX, 10, 0}, std::tuple{1 << 25, 14, 16383}, std::tuple{1 << 25, 8, 255}}) {
+         {std::tuple{INT32_MAX, 10, 0}, std::tuple{1 << 25, 14, 16383}, std::tuple{1 << 25, 8, 255},
+          std::tuple{1 << 25, 16, 65535}, std::tuple{1 << 25, 1, 1}}) {
         SCOPED_TRACE(bitDepth);
         std::vector<int32_t> c32(64, 0);
         c32[0] = c;
@@ -357,7 +358,7 @@ TEST(InvTransformAdd8x8, ArgumentChecks) {
     const Case cases[] = {
         {false, true, true, 8, StatusNullPointer}, {true, false, true, 8, StatusNullPointer},
         {true, true, false, 8, StatusNullPointer}, {false, true, true, 99, StatusNullPointer},
-        {true, true, true, 7, StatusOutOfRange},  {true, true, true, 15, StatusOutOfRange},
+        {true, true, true, 17, StatusOutOfRange}, {true, true, true, -1, StatusOutOfRange},
         {true, true, true, 0, StatusOutOfRange},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,6 @@
+// Fuzzes the H.263 intra block decoder.
+#include "fuzz/h26x_decode_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return zvopix::fuzz::FuzzH26xDecoder(data, size, zvopix::fuzz::H26xExport::DecIntra263);
+}
