@@ -104,7 +104,7 @@ ZVOPIX_INLINE __m128i HorizontalRow(const uint8_t* p) {
 // t(y-3) .. t(y+4), `row` pointing at t(y-3) and rows `pitch` bytes apart.
 template <int W, int DY, int R>
 ZVOPIX_INLINE __m128i VerticalRow(const uint8_t* row, int32_t pitch) {
-    using blockcopy::LoadRow;
+    using halfsample::LoadRow;
     __m128i r[8];
 #pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) r[k] = LoadRow<W>(Row(row, pitch, k));
@@ -136,8 +136,8 @@ ZVOPIX_INLINE __m128i VerticalRow(const uint8_t* row, int32_t pitch) {
 template <int W, int H, int DX, int DY, int R>
 StatusCode CopyBlockQuarter(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch) {
     using namespace qpel;
-    using blockcopy::LoadRow;
-    using blockcopy::StoreRow;
+    using halfsample::LoadRow;
+    using halfsample::StoreRow;
     static_assert(DX != 0 || DY != 0);
     if constexpr (DY == 0) {
 #pragma GCC unroll 2

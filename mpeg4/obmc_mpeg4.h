@@ -121,7 +121,7 @@ ZVOPIX_INLINE void BlendBlock(const Predictions<N>& p, uint8_t* dst, int32_t dst
 template <int N, int W, int H>
 ZVOPIX_INLINE void CopyPart(const uint8_t* from, uint8_t* to) {
 #pragma GCC unroll 16
-    for (int y = 0; y < H; ++y) blockcopy::StoreRow<W>(to + N * y, blockcopy::LoadRow<W>(from + N * y));
+    for (int y = 0; y < H; ++y) halfsample::StoreRow<W>(to + N * y, halfsample::LoadRow<W>(from + N * y));
 }
 
 // The reference block of a half-sample vector and the slot of its position.

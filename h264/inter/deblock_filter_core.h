@@ -474,7 +474,7 @@ ZVOPIX_INLINE __m128i RepeatBytes(__m128i bytes) {
 
 // The lanes of an edge from its entries: bS bytes and tc0 words (one per
 // kRepeat lanes), alpha and beta, and which bS takes the strong filter: every
-// bS of 4 (kStrongBs4), all lanes with a non-zero bS (`strongAll`), or none.
+// bS of 4 (`strongBs4`), all lanes with a non-zero bS (`strongAll`), or none.
 template <int kRepeat>
 ZVOPIX_INLINE EdgeLanes16 MakeEdgeLanes16(__m128i bsBytes, __m128i tc0Words, uint16_t alpha, uint16_t beta,
                                           bool strongBs4, bool strongAll) {

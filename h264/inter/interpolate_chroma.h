@@ -12,7 +12,8 @@
 //
 // Heights served: width 2 with 2, 4 or 8; width 4 with any even height of 2 or
 // more; width 8 with a positive multiple of 4. Every kernel makes two rows a
-// step and counts height down while it is positive.
+// step (width 8 two such steps a pass) and counts height down while it is
+// positive.
 #pragma once
 
 #include <stdint.h>
@@ -93,8 +94,10 @@ ZVOPIX_INLINE void StoreTwo(uint8_t* dst, int32_t dstStep, __m128i v) {
 template <int W, bool kH, bool kV>
 ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int32_t dx,
                                 int32_t dy, int32_t height) {
+    // Width 8 serves multiples of 4 only: two steps of two rows per pass.
+    constexpr int kSteps = W == 8 ? 2 : 1;
     if constexpr (!kH && !kV) {
-        for (; height > 0; height -= 2) {
+        for (; height > 0; height -= 2 * kSteps) for (int step = 0; step < kSteps; ++step) {
             const __m128i r0 = LoadRow<W>(src), r1 = LoadRow<W>(Row(src, srcStep, 1));
             StoreRow<W>(dst, r0);
             StoreRow<W>(Row(dst, dstStep, 1), r1);
@@ -103,7 +106,7 @@ ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* ds
         }
     } else if constexpr (kH && !kV) {
         const __m128i w = Broadcast16(8 * FractionPair(dx)), round = RoundBy64();
-        for (; height > 0; height -= 2) {
+        for (; height > 0; height -= 2 * kSteps) for (int step = 0; step < kSteps; ++step) {
             const __m128i p0 = Pairs<W>(src), p1 = Pairs<W>(Row(src, srcStep, 1));
             __m128i v;
             if constexpr (W == 8) {
@@ -120,7 +123,7 @@ ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* ds
     } else if constexpr (!kH && kV) {
         const __m128i w = Broadcast16(8 * FractionPair(dy)), round = RoundBy64();
         __m128i r0 = LoadRow<W>(src);
-        for (; height > 0; height -= 2) {
+        for (; height > 0; height -= 2 * kSteps) for (int step = 0; step < kSteps; ++step) {
             const __m128i r1 = LoadRow<W>(Row(src, srcStep, 1)), r2 = LoadRow<W>(Row(src, srcStep, 2));
             __m128i v;
             if constexpr (W == 8) {
@@ -139,10 +142,11 @@ ZVOPIX_INLINE void PredictBlock(const uint8_t* src, int32_t srcStep, uint8_t* ds
     } else {
         // (A, B) pairs of row y take the upper weights, (C, D) of row y + 1 the lower.
         const uint32_t px = FractionPair(dx);
-        const __m128i ab = Broadcast16(px * static_cast<uint32_t>(8 - dy)), cd = Broadcast16(px * static_cast<uint32_t>(dy));
+        const __m128i ab = Broadcast16(px * static_cast<uint32_t>(8 - dy));
+        const __m128i cd = Broadcast16(px * static_cast<uint32_t>(dy));
         const __m128i round = RoundBy64();
         __m128i p0 = Pairs<W>(src);
-        for (; height > 0; height -= 2) {
+        for (; height > 0; height -= 2 * kSteps) for (int step = 0; step < kSteps; ++step) {
             const __m128i p1 = Pairs<W>(Row(src, srcStep, 1)), p2 = Pairs<W>(Row(src, srcStep, 2));
             __m128i v;
             if constexpr (W == 8) {

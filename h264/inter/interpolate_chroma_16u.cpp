@@ -23,14 +23,17 @@ StatusCode InterpolateChromaEdge16(const SubpelBlockRecord_16u* r, int32_t count
     const EdgeRowsArea<uint16_t> a = {r->src, r->srcStep, area, 32, r->dx != 0 ? r->width + 1 : r->width,
                                       r->dy != 0 ? r->height + 1 : r->height};
     BuildEdgeRows<kSide>(a, kSide == EdgeRowsSide::Top ? int64_t{count} : int64_t{r->height} - 1 - count, 0);
-    return InterpChromaKernel_16u(area, 32, r);
+    SubpelBlockRecord_16u fromArea = *r;
+    fromArea.src = area;
+    fromArea.srcStep = 32;
+    return InterpChromaKernels_16u[static_cast<size_t>(InterpChromaSlot_16u(r->dx, r->dy))](&fromArea);
 }
 
 }  // namespace
 
 ZVOPIX_EXPORT StatusCode zvoiInterpolateChroma_H264_16u_C1R(const SubpelBlockRecord_16u* r) {
     if (const StatusCode s = CheckChroma16(r); s != StatusOk) return s;
-    return InterpChromaKernel_16u(r->src, r->srcStep, r);
+    return InterpChromaKernels_16u[static_cast<size_t>(InterpChromaSlot_16u(r->dx, r->dy))](r);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiInterpolateChromaTop_H264_16u_C1R(const SubpelBlockRecord_16u* r, int32_t count) {

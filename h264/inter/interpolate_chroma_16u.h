@@ -1,7 +1,8 @@
-// H.264 eighth-sample chroma interpolation of 16-bit samples: one generic
-// kernel for the plain, Top and Bottom forms (InterpChromaKernel_16u) and the
-// four block kernels of the block form (InterpChromaBlockKernels_16u, slot
-// (dy ? 2 : 0) | (dx ? 1 : 0)), all from one template per fractional case.
+// H.264 eighth-sample chroma interpolation of 16-bit samples: the kernels of
+// the plain, Top and Bottom forms (InterpChromaKernels_16u, taking the record)
+// and the block kernels of the block form (InterpChromaBlockKernels_16u,
+// taking InterpKernelArgs), both slot (dy ? 2 : 0) | (dx ? 1 : 0) and both the
+// one generic body for any width and height, specialised by fractional case.
 //
 // The value is ((8 - dx)(8 - dy) A + dx (8 - dy) B + (8 - dx) dy C + dx dy D +
 // 32) >> 6, exact in 32-bit lanes for every 16-bit sample; the one-dimensional
@@ -106,18 +107,40 @@ void BlockKernel(const InterpKernelArgs* a) {
 
 }  // namespace chroma16
 
-// The plain, Top and Bottom forms' kernel: the block described by the record
-// (destination, its step, fractions and size) predicted from src with step
-// srcStep. Returns StatusOk.
-inline StatusCode InterpChromaKernel_16u(const uint16_t* src, int32_t srcStep, const SubpelBlockRecord_16u* r) {
-    uint16_t* const dst = r->dst;
-    const int32_t dstStep = r->dstStep, dx = r->dx, dy = r->dy, width = r->width, height = r->height;
-    if (dx != 0 && dy != 0) chroma16::PredictBlock<true, true>(src, srcStep, dst, dstStep, dx, dy, width, height);
-    else if (dx != 0) chroma16::PredictBlock<true, false>(src, srcStep, dst, dstStep, dx, dy, width, height);
-    else if (dy != 0) chroma16::PredictBlock<false, true>(src, srcStep, dst, dstStep, dx, dy, width, height);
-    else chroma16::PredictBlock<false, false>(src, srcStep, dst, dstStep, dx, dy, width, height);
+// The plain, Top and Bottom forms' kernel of each case: the block the record
+// describes (source, its step, destination, its step, fractions and size).
+// Returns StatusOk.
+using InterpChromaKernel16 = StatusCode (*)(const SubpelBlockRecord_16u* r);
+
+template <bool kH, bool kV>
+StatusCode InterpChromaKernel_16u(const SubpelBlockRecord_16u* r) {
+    chroma16::PredictBlock<kH, kV>(r->src, r->srcStep, r->dst, r->dstStep, r->dx, r->dy, r->width, r->height);
     return StatusOk;
 }
+
+// Slot (dy ? 2 : 0) | (dx ? 1 : 0): copy, horizontal, vertical, both.
+inline constexpr int32_t InterpChromaSlot_16u(int32_t dx, int32_t dy) { return (dy != 0 ? 2 : 0) | (dx != 0 ? 1 : 0); }
+
+inline constexpr std::array<InterpChromaKernel16, 4> InterpChromaKernels_16u = {
+    &InterpChromaKernel_16u<false, false>, &InterpChromaKernel_16u<true, false>, &InterpChromaKernel_16u<false, true>,
+    &InterpChromaKernel_16u<true, true>};
+
+// The same kernels taking their operands one by one (steps in samples), for
+// the block form's in-frame path. Return StatusOk.
+using InterpChromaOperandKernel16 = StatusCode (*)(const uint16_t* src, int32_t srcStep, uint16_t* dst,
+                                                   int32_t dstStep, int32_t dx, int32_t dy, int32_t width,
+                                                   int32_t height);
+
+template <bool kH, bool kV>
+StatusCode InterpChromaOperandKernel_16u(const uint16_t* src, int32_t srcStep, uint16_t* dst, int32_t dstStep,
+                                         int32_t dx, int32_t dy, int32_t width, int32_t height) {
+    chroma16::PredictBlock<kH, kV>(src, srcStep, dst, dstStep, dx, dy, width, height);
+    return StatusOk;
+}
+
+inline constexpr std::array<InterpChromaOperandKernel16, 4> InterpChromaOperandKernels_16u = {
+    &InterpChromaOperandKernel_16u<false, false>, &InterpChromaOperandKernel_16u<true, false>,
+    &InterpChromaOperandKernel_16u<false, true>, &InterpChromaOperandKernel_16u<true, true>};
 
 // The block form's kernels, slot (dy ? 2 : 0) | (dx ? 1 : 0): copy, horizontal,
 // vertical, both. They read src, srcStep, dst, dstStep, dx, dy, width and height.

@@ -88,14 +88,14 @@ __attribute__((noinline)) StatusCode PredictChromaOutside_16u(const MotionBlockR
     a.bitDepth = r->bitDepth;
     alignas(64) uint16_t area[17 * 16];
     PredictThroughArea(r, a, NeededArea(r, dx, dy),
-                       InterpChromaBlockKernels_16u[static_cast<size_t>((dy ? 2 : 0) | (dx ? 1 : 0))], area);
+                       InterpChromaBlockKernels_16u[static_cast<size_t>(InterpChromaSlot_16u(dx, dy))], area);
     return StatusOk;
 }
 
 }  // namespace
 
-// An area inside the frame is read in place: the plain form's kernel of the
-// block's slot runs for U and then, as the export's last act, for V.
+// An area inside the frame is read in place: the kernel of the block's slot,
+// in its operand form, runs for U and then, as the export's last act, for V.
 ZVOPIX_EXPORT StatusCode zvoiInterpolateChromaBlock_H264_8u_P2R(const MotionBlockRecord_8u* r) {
     if (const StatusCode s = CheckChromaBlock(r, false); s != StatusOk) return s;
     const int32_t dx = r->mvX & 7, dy = r->mvY & 7;
@@ -113,21 +113,11 @@ ZVOPIX_EXPORT StatusCode zvoiInterpolateChromaBlock_H264_16u_P2R(const MotionBlo
     const int32_t dx = r->mvX & 7, dy = r->mvY & 7;
     const ChromaArea c = NeededArea(r, dx, dy);
     if (!InsideFrame(r, c)) return PredictChromaOutside_16u(r, dx, dy);
-    const InterpKernel kernel = InterpChromaBlockKernels_16u[static_cast<size_t>((dy ? 2 : 0) | (dx ? 1 : 0))];
-    InterpKernelArgs a;
-    a.src = SampleRow(r->src0, r->srcPitch, c.startY) + c.startX;
-    a.srcStep = r->srcPitch;
-    a.dst = r->dst0;
-    a.dstStep = r->dstPitch;
-    a.dx = dx;
-    a.dy = dy;
-    a.width = r->blockWidth;
-    a.height = r->blockHeight;
-    kernel(&a);
-    a.src = SampleRow(r->src1, r->srcPitch, c.startY) + c.startX;
-    a.dst = r->dst1;
-    kernel(&a);
-    return StatusOk;
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(c.startY) * r->srcPitch + static_cast<ptrdiff_t>(c.startX);
+    const InterpChromaOperandKernel16 kernel =
+        InterpChromaOperandKernels_16u[static_cast<size_t>(InterpChromaSlot_16u(dx, dy))];
+    kernel(r->src0 + offset, r->srcPitch, r->dst0, r->dstPitch, dx, dy, r->blockWidth, r->blockHeight);
+    return kernel(r->src1 + offset, r->srcPitch, r->dst1, r->dstPitch, dx, dy, r->blockWidth, r->blockHeight);
 }
 
 }  // namespace zvopix

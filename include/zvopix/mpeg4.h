@@ -82,6 +82,29 @@ ZVOPIX_API StatusCode zvoiEncodeDCIntra_H263_16s1u(int16_t dc, uint8_t** bitStre
 ZVOPIX_API StatusCode zvoiEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t** bitStream, int32_t* bitOffset,
                                                     int32_t blockType);
 
+/* Encoders: coeffs holds levels; count is the number of non-zero levels to code from the first coded position.
+ * They do not know the length of the caller's buffer, which must hold the block's codes (at most 64 codes of
+ * at most 33 bits, plus the H.261 end-of-block code). */
+/* Writes one H.261 inter block: coefficient 0 apart ("1s" for +-1), the run-level codes, the end of block. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsInter_H261_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t scan);
+/* Writes one H.261 intra block: coefficient 0 as the INTRADC 1..254 (128 as 255), the AC codes, the end of block. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsIntra_H261_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t scan);
+/* Writes one H.263 inter block of TCOEF codes, the count-th marked last (extended escape under modQuant). */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsInter_H263_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t modQuant, int32_t scan);
+/* Writes one H.263 intra block: the Annex I codes from position 0, or the TCOEF codes from position 1. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsIntra_H263_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t advIntra, int32_t modQuant, int32_t scan);
+/* Writes one MPEG-4 inter block of TCOEF codes with their escapes, or of reversible codes for rvlc != 0. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsInter_MPEG4_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                        int32_t count, int32_t rvlc, int32_t scan);
+/* Writes one MPEG-4 intra block, from position 1 when the DC is coded apart (any non-zero dcCodedApart). */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsIntra_MPEG4_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                        int32_t count, int32_t rvlc, int32_t dcCodedApart,
+                                                        int32_t scan);
+
 /* Quantises an H.263 inter block in place (dead zone, QUANT 1..31); levelCount receives the non-zero levels. */
 ZVOPIX_API StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
                                                   int32_t modifiedQuant);
@@ -164,6 +187,54 @@ ZVOPIX_API StatusCode zvoiOBMC8x8QP_MPEG4_8u_C1R(const uint8_t* src, int32_t src
                                                  const MotionVector16* mvLeft, const MotionVector16* mvRight,
                                                  const MotionVector16* mvAbove, const MotionVector16* mvBelow,
                                                  int32_t rounding);
+
+/* H.261 loop filter of an 8x8 block: 1 2 1 across and down, the edges 1 2 1 over 4, corners kept. */
+ZVOPIX_API StatusCode zvoiFilter8x8_H261_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t* dst,
+                                                int32_t dstPitch);
+/* H.263 block-boundary blend of the two rows next to the horizontal edge above srcDst, 16 columns. */
+ZVOPIX_API StatusCode zvoiFilterBlockBoundaryHorEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 block-boundary blend of the two columns next to the vertical edge left of srcDst, 16 rows. */
+ZVOPIX_API StatusCode zvoiFilterBlockBoundaryVerEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 Annex J deblocking of 16 columns across a horizontal edge, without the strength ramp. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking16x16HorEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 Annex J deblocking of 16 rows across a vertical edge, without the strength ramp. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking16x16VerEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch);
+/* H.263 Annex J deblocking of 8 columns across a horizontal edge, strength by qp (1..31). */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8HorEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                 int32_t qp);
+/* H.263 Annex J deblocking of 8 rows across a vertical edge, strength by qp (1..31). */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8VerEdge_H263_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                 int32_t qp);
+/* MPEG-4 deblocking of 8 columns across a horizontal edge: DC offset or default mode per line. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8HorEdge_MPEG4_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                  int32_t qp, int32_t thr1, int32_t thr2);
+/* MPEG-4 deblocking of 8 rows across a vertical edge: DC offset or default mode per line. */
+ZVOPIX_API StatusCode zvoiFilterDeblocking8x8VerEdge_MPEG4_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                                  int32_t qp, int32_t thr1, int32_t thr2);
+/* MPEG-4 deringing thresholds of a macroblock's four luma and two chroma blocks. */
+ZVOPIX_API StatusCode zvoiFilterDeringingThreshold_MPEG4_8u_P3R(const uint8_t* srcY, int32_t srcYPitch,
+                                                               const uint8_t* srcCb, int32_t srcCbPitch,
+                                                               const uint8_t* srcCr, int32_t srcCrPitch,
+                                                               int32_t* thresholds);
+/* MPEG-4 deringing of one 8x8 block: uniform 3x3 neighbourhoods smoothed, the change limited to qp >> 1. */
+ZVOPIX_API StatusCode zvoiFilterDeringingSmooth8x8_MPEG4_8u_C1R(const uint8_t* src, int32_t srcPitch,
+                                                               uint8_t* dst, int32_t dstPitch, int32_t qp,
+                                                               int32_t threshold);
+
+/* Reports the buffer size of a sprite warp record (384 bytes). */
+ZVOPIX_API StatusCode zvoiWarpGetSize_MPEG4(int32_t* size);
+/* Builds a sprite warp record, at the buffer's first 16-byte boundary, from 0 to 4 warping points. */
+ZVOPIX_API StatusCode zvoiWarpInit_MPEG4(void* buffer, const int32_t* du, const int32_t* dv,
+                                         int32_t numWarpingPoints, int32_t spriteType, int32_t warpingAccuracy,
+                                         int32_t roundingType, int32_t quarterSample, int32_t fcode,
+                                         const PlaneRect* spriteRect, const PlaneRect* vopRect);
+/* The global motion vector of the GMC macroblock at (xOffset, yOffset) under a warp record. */
+ZVOPIX_API StatusCode zvoiCalcGlobalMV_MPEG4(int32_t xOffset, int32_t yOffset, MotionVector16* mv,
+                                             const void* record);
+/* Changes the brightness of a sprite region in place by brightnessChange percent (-112..1648). */
+ZVOPIX_API StatusCode zvoiChangeSpriteBrightness_MPEG4_8u_C1IR(uint8_t* srcDst, int32_t srcDstPitch,
+                                                               int32_t width, int32_t height,
+                                                               int32_t brightnessChange);
 
 #ifdef __cplusplus
 }

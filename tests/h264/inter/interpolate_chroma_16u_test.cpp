@@ -47,7 +47,7 @@ TEST(InterpolateChroma16u, EveryCaseAndSizeMatchesModel) {
                     if (r.srcStep >= 8 && r.dstStep >= 8) {
                         ASSERT_EQ(zvoiInterpolateChroma_H264_16u_C1R(&r), StatusOk);
                     } else {
-                        ASSERT_EQ(InterpChromaKernel_16u(r.src, r.srcStep, &r), StatusOk);
+                        ASSERT_EQ(InterpChromaKernels_16u[static_cast<size_t>(kind)](&r), StatusOk);
                     }
                     EXPECT_EQ(dst.Samples(), expected);
                     EXPECT_TRUE(dst.GuardsIntact());
