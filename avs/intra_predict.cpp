@@ -89,7 +89,8 @@ ZVOPIX_INLINE void StoreWindows(uint8_t* block, int32_t step, __m128i line, std:
     ((simd::Store8(block, _mm_srli_si128(line, kFirst + kDir * kY)), NextRow(block, step)), ...);
 }
 
-// Row y is byte y of the line repeated; with `add`, averaged with it first.
+// Row y is byte y of the column repeated; with `average`, averaged with the top
+// row first.
 template <int... kY>
 ZVOPIX_INLINE void StoreColumn(uint8_t* block, int32_t step, __m128i column, __m128i top, bool average,
                                std::integer_sequence<int, kY...>) {
