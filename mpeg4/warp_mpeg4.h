@@ -8,8 +8,11 @@
 #include <math.h>
 #include <stdint.h>
 
+#include <utility>
+
 #include "core/base.h"
 #include "core/block_copy.h"
+#include "core/simd.h"
 #include "core/copy_region.h"
 #include "mpeg4/warp_record_mpeg4.h"
 
@@ -26,18 +29,22 @@ struct Reference {
 
 ZVOPIX_INLINE int64_t Clamp64(int64_t v, int64_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
 
+// The clamped columns (or rows) of a position's whole part: i < 0 takes 0
+// twice, i >= last takes last twice.
+ZVOPIX_INLINE void ClampPair(int64_t i, int32_t last, int32_t& first, int32_t& second) {
+    if (i < 0) first = second = 0;
+    else if (i >= last) first = second = last;
+    else first = static_cast<int32_t>(i), second = first + 1;
+}
+
 // The bilinear sample at (u, v) sixteenths from the top-left sample, columns
 // and rows clamped to the rectangle.
 ZVOPIX_INLINE uint8_t Sample(const Reference& ref, int64_t u, int64_t v, int32_t offset) {
     const int64_t xi = u >> 4, yi = v >> 4;
     const int32_t fx = static_cast<int32_t>(u & 15), fy = static_cast<int32_t>(v & 15);
     int32_t c0, c1, r0, r1;
-    if (xi < 0) c0 = c1 = 0;
-    else if (xi >= ref.maxX) c0 = c1 = ref.maxX;
-    else c0 = static_cast<int32_t>(xi), c1 = c0 + 1;
-    if (yi < 0) r0 = r1 = 0;
-    else if (yi >= ref.maxY) r0 = r1 = ref.maxY;
-    else r0 = static_cast<int32_t>(yi), r1 = r0 + 1;
+    ClampPair(xi, ref.maxX, c0, c1);
+    ClampPair(yi, ref.maxY, r0, r1);
     const uint8_t* up = Row(ref.src, ref.pitch, r0);
     const uint8_t* down = Row(ref.src, ref.pitch, r1);
     const int32_t top = 16 * up[c0] + (up[c1] - up[c0]) * fx;
@@ -50,8 +57,8 @@ ZVOPIX_INLINE int32_t Pow2Wrap(int32_t k) {
     return k >= 0 && k < 32 ? static_cast<int32_t>(uint32_t{1} << k) : 0;
 }
 
-// Arithmetic shift right with counts clamped to 0..31.
-ZVOPIX_INLINE int32_t ShiftRight(int32_t v, int32_t k) { return v >> (k < 0 ? 0 : (k > 31 ? 31 : k)); }
+// A shift count clamped to 0..31 (counts above 31 act as 31).
+ZVOPIX_INLINE int32_t ShiftCount(int32_t k) { return k < 0 ? 0 : (k > 31 ? 31 : k); }
 
 // A quotient rounded half away from zero (with the 1e-10 bias), saturated to
 // 32 bits; NaN gives 0.
@@ -68,15 +75,64 @@ ZVOPIX_INLINE bool Inside(int64_t ox, int64_t oy, int32_t width, int32_t height,
     return ox >= 0 && oy >= 0 && ox + width - 1 <= ref.maxX && oy + height - 1 <= ref.maxY;
 }
 
-// Block samples of one or two planes, each from `pos(bx, by, u, v)` giving the
-// position of the sample.
+// Eight bilinear samples from their gathered corners, in 16-bit lanes: the
+// sums wrap, but their true values lie in 0..65408, so the result is exact.
+ZVOPIX_INLINE __m128i Blend8(__m128i a, __m128i b, __m128i c, __m128i d, __m128i fx, __m128i fy, __m128i offset) {
+    const __m128i top = _mm_add_epi16(_mm_slli_epi16(a, 4), _mm_mullo_epi16(_mm_sub_epi16(b, a), fx));
+    const __m128i bottom = _mm_add_epi16(_mm_slli_epi16(c, 4), _mm_mullo_epi16(_mm_sub_epi16(d, c), fx));
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(top, 4), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), fy)),
+                                      offset);
+    return _mm_packus_epi16(_mm_srli_epi16(sum, 8), _mm_setzero_si128());
+}
+
+// Block samples of one or two planes, each at the position `pos.Next` gives:
+// eight samples at a time (positions and gathers scalar, the blend in 16-bit
+// lanes), the rest of a row one by one.
+// Lane K of the corners of every plane and of the fractions: the sample at
+// the next position.
+template <int K, int Planes, class Position>
+ZVOPIX_INLINE void GatherLane(const Reference* refs, Position& pos, __m128i* a, __m128i* b, __m128i* c, __m128i* d,
+                              __m128i& fxs, __m128i& fys) {
+    int64_t u, v;
+    pos.Next(u, v);
+    int32_t c0, c1, r0, r1;
+    ClampPair(u >> 4, refs[0].maxX, c0, c1);
+    ClampPair(v >> 4, refs[0].maxY, r0, r1);
+    fxs = _mm_insert_epi16(fxs, static_cast<int>(u & 15), K);
+    fys = _mm_insert_epi16(fys, static_cast<int>(v & 15), K);
+    for (int p = 0; p < Planes; ++p) {
+        const uint8_t* up = Row(refs[p].src, refs[p].pitch, r0);
+        const uint8_t* down = Row(refs[p].src, refs[p].pitch, r1);
+        a[p] = _mm_insert_epi16(a[p], up[c0], K);
+        b[p] = _mm_insert_epi16(b[p], up[c1], K);
+        c[p] = _mm_insert_epi16(c[p], down[c0], K);
+        d[p] = _mm_insert_epi16(d[p], down[c1], K);
+    }
+}
+
+template <int Planes, class Position, int... K>
+ZVOPIX_INLINE void Gather8(const Reference* refs, Position& pos, __m128i* a, __m128i* b, __m128i* c, __m128i* d,
+                           __m128i& fxs, __m128i& fys, std::integer_sequence<int, K...>) {
+    (GatherLane<K, Planes>(refs, pos, a, b, c, d, fxs, fys), ...);
+}
+
 template <int Planes, class Position>
 ZVOPIX_INLINE void Fill(const Reference* refs, uint8_t* const* dsts, const int32_t* dstPitches, int32_t width,
                         int32_t height, int32_t offset, Position pos) {
     uint8_t* rows[2] = {dsts[0], Planes > 1 ? dsts[1] : nullptr};
+    const __m128i offsets = _mm_set1_epi16(static_cast<int16_t>(offset));
     for (int32_t by = 0; by < height; ++by) {
         pos.StartRow(by);
-        for (int32_t bx = 0; bx < width; ++bx) {
+        int32_t bx = 0;
+        for (; bx + 8 <= width; bx += 8) {
+            __m128i fxs = _mm_setzero_si128(), fys = _mm_setzero_si128();
+            __m128i a[2], b[2], c[2], d[2];
+            for (int p = 0; p < Planes; ++p) a[p] = b[p] = c[p] = d[p] = _mm_setzero_si128();
+            Gather8<Planes>(refs, pos, a, b, c, d, fxs, fys, std::make_integer_sequence<int, 8>{});
+            for (int p = 0; p < Planes; ++p)
+                simd::Store8(rows[p] + bx, Blend8(a[p], b[p], c[p], d[p], fxs, fys, offsets));
+        }
+        for (; bx < width; ++bx) {
             int64_t u, v;
             pos.Next(u, v);
             for (int p = 0; p < Planes; ++p) rows[p][bx] = Sample(refs[p], u, v, offset);
@@ -108,15 +164,15 @@ struct Translation {
 // The affine numerators, stepped per sample and per row (32-bit wrapping).
 struct Affine {
     uint32_t fRow, gRow, fStepX, gStepX, fStepY, gStepY;
-    int32_t downShift, mask;
+    int32_t downShift, mask;  // downShift within 0..31
     uint32_t f, g;
     void StartRow(int32_t by) {
         f = fRow + fStepY * static_cast<uint32_t>(by);
         g = gRow + gStepY * static_cast<uint32_t>(by);
     }
     void Next(int64_t& pu, int64_t& pv) {
-        pu = ShiftRight(static_cast<int32_t>(f), downShift) & mask;
-        pv = ShiftRight(static_cast<int32_t>(g), downShift) & mask;
+        pu = (static_cast<int32_t>(f) >> downShift) & mask;
+        pv = (static_cast<int32_t>(g) >> downShift) & mask;
         f += fStepX, g += gStepX;
     }
 };
@@ -225,7 +281,7 @@ ZVOPIX_INLINE StatusCode WarpPlanes(const Reference* refs, uint8_t* const* dsts,
                    static_cast<uint32_t>(r.roundingHalf);
         pos.fStepX = static_cast<uint32_t>(r.dFdx), pos.gStepX = static_cast<uint32_t>(r.dGdx);
         pos.fStepY = static_cast<uint32_t>(r.dFdy), pos.gStepY = static_cast<uint32_t>(r.dGdy);
-        pos.downShift = m;
+        pos.downShift = ShiftCount(m);
     } else {
         const int32_t I = W32(4 * x - 2 * int64_t{r.i0} + 1), J = W32(4 * y - 2 * int64_t{r.j0} + 1);
         const uint32_t common = static_cast<uint32_t>(Pow2Wrap(r.shift + 1));
@@ -237,7 +293,7 @@ ZVOPIX_INLINE StatusCode WarpPlanes(const Reference* refs, uint8_t* const* dsts,
                    static_cast<uint32_t>(MulWrap(Pow2Wrap(m + 6), sprite.y));
         pos.fStepX = 4 * static_cast<uint32_t>(r.dFdx), pos.gStepX = 4 * static_cast<uint32_t>(r.dGdx);
         pos.fStepY = 4 * static_cast<uint32_t>(r.dFdy), pos.gStepY = 4 * static_cast<uint32_t>(r.dGdy);
-        pos.downShift = m + 2;
+        pos.downShift = ShiftCount(m + 2);
     }
     Fill<Planes>(refs, dsts, dstPitches, rect.width, rect.height, offset, pos);
     return StatusOk;
