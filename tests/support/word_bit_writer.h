@@ -22,6 +22,11 @@ public:
         if (bit) words_.back() |= 1u << (31 - used_ % 32);
         ++used_;
     }
+    // `zeros` 0 bits and a 1 (the prefixes of Exp-Golomb and level codes).
+    void PutZerosAndOne(int zeros) {
+        for (int i = 0; i < zeros; ++i) PutBit(0);
+        PutBit(1);
+    }
     // A string of '0' and '1'; any other character (spaces between fields) is
     // skipped.
     void PutString(const char* bits) {
