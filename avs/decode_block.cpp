@@ -7,7 +7,7 @@ namespace zvopix {
 
 template <const BlockClass_AVS& kClass>
 StatusCode DecodeBlock_AVS(WordReader& reader, int32_t* numCoeff, int16_t* coeffs, int32_t scanType) {
-    WordReader r = reader;
+    BitWindow r(reader);
     int32_t runs[64];
     int16_t levels[64];
     int32_t pairs = 0;
@@ -46,7 +46,7 @@ StatusCode DecodeBlock_AVS(WordReader& reader, int32_t* numCoeff, int16_t* coeff
         const int64_t magnitude = level < 0 ? -level : level;
         if (magnitude > kClass.limit[t]) t = kClass.tableOfMagnitude[magnitude < 11 ? magnitude : 11];
     }
-    reader = r;
+    reader = r.Position();
     memset(coeffs, 0, 64 * sizeof(int16_t));
     *numCoeff = scanType == 0 ? static_cast<int32_t>(pos) : 63;
     const uint8_t* scan = ScanTables8x8_AVS[scanType & 1];

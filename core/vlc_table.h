@@ -54,9 +54,10 @@ ZVOPIX_INLINE int16_t VlcLeafLevel(uint32_t slot) { return static_cast<int16_t>(
 // Walks `table` from the reader and returns the leaf slot that ends the walk.
 // The reader is left after every bit the walk read, the leaf's surplus
 // (VlcLeafGiveBack) included; one read per level, no bit read singly.
-ZVOPIX_INLINE uint32_t WalkVlcTable(WordReader& r, const uint32_t* table) {
+template <class Reader>
+ZVOPIX_INLINE uint32_t WalkVlcTable(Reader& r, const uint32_t* table) {
     uint32_t slot = table[1 + ReadBits(r, static_cast<int32_t>(table[0]))];
-    while (VlcSlotIsLink(slot)) {
+    while (__builtin_expect(VlcSlotIsLink(slot), 0)) {
         const uint32_t* sub = table + VlcLinkTarget(slot);
         slot = sub[1 + ReadBits(r, static_cast<int32_t>(sub[0]))];
     }
@@ -66,7 +67,8 @@ ZVOPIX_INLINE uint32_t WalkVlcTable(WordReader& r, const uint32_t* table) {
 // Decodes one value code: on success gives back the surplus bits, stores the
 // value and returns true; on the marker stores kInvalidLeafSymbol, leaves the
 // reader after all the bits read and returns false.
-ZVOPIX_INLINE bool ReadVlcValue(WordReader& r, const uint32_t* table, int32_t& value) {
+template <class Reader>
+ZVOPIX_INLINE bool ReadVlcValue(Reader& r, const uint32_t* table, int32_t& value) {
     const uint32_t slot = WalkVlcTable(r, table);
     value = VlcLeafSymbol(slot);
     if (value == kInvalidLeafSymbol) return false;

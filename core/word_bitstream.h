@@ -13,6 +13,9 @@
 // a caller keeps one readable word after the last word its codes use, and
 // nothing beyond that is ever touched. The bit index is never -1: a read that
 // ends at bit 0 moves on to the next word at index 31.
+// Block decoders read through a BitWindow built from the WordReader (two
+// words in registers, the same contract); the code walk of core/vlc_table.h
+// and ReadExpGolomb take either reader.
 //
 // Writing. A WordWriteCursor is the address of the caller's pointer to the
 // current word and the address of the count (1..32) of bits still free in it.
@@ -113,11 +116,95 @@ ZVOPIX_INLINE void GiveBackBits(WordReader& r, int32_t u) {
     r.bit = b & 31;
 }
 
+// The decoders' reader: the current word and the one after it held in
+// registers, so that a read loads nothing unless the position has moved into
+// the second word. That word is replaced only when a read starts in it, so no
+// word beyond the one after the block's last bit is ever loaded, as with
+// WordReader. `used` counts the bits taken from the top of the window; it is
+// 0..31 whenever bits are looked at and at most 63 between reads. A decoder
+// builds it from its WordReader, reads, and takes Position() back once.
+class BitWindow {
+public:
+    explicit BitWindow(const WordReader& r) : word_(r.word), used_(31 - r.bit) { Load(); }
+
+    // The next n bits (1..32) without moving.
+    ZVOPIX_INLINE uint32_t Peek(int32_t n) {
+        if (used_ >= 32) Advance();
+        return Loaded(n);
+    }
+    // Moves past n bits; the bits skipped since the last Peek stay within 32
+    // plus the peeked ones.
+    ZVOPIX_INLINE void Skip(int32_t n) { used_ += n; }
+    ZVOPIX_INLINE uint32_t Read(int32_t n) {
+        const uint32_t v = Peek(n);
+        Skip(n);
+        return v;
+    }
+    // Steps back over u bits (0..31) that were read.
+    ZVOPIX_INLINE void GiveBack(int32_t u) {
+        used_ -= u;
+        if (__builtin_expect(used_ < 0, 0)) Rewind();
+    }
+    ZVOPIX_INLINE WordReader Position() const { return WordReader{word_ + (used_ >> 5), 31 - (used_ & 31)}; }
+
+private:
+    ZVOPIX_INLINE void Load() {
+#if defined(__x86_64__)
+        window_ = (static_cast<uint64_t>(word_[0]) << 32) | word_[1];
+#else
+        high_ = word_[0];
+        low_ = word_[1];
+#endif
+    }
+    ZVOPIX_INLINE void Advance() {
+        ++word_;
+        used_ -= 32;
+#if defined(__x86_64__)
+        window_ = (window_ << 32) | word_[1];
+#else
+        high_ = low_;
+        low_ = word_[1];
+#endif
+    }
+    // The position went back before the current word: reload from there.
+    void Rewind() {
+        word_ += used_ >> 5;
+        used_ &= 31;
+        Load();
+    }
+    ZVOPIX_INLINE uint32_t Loaded(int32_t n) const {
+#if defined(__x86_64__)
+        return static_cast<uint32_t>((window_ << used_) >> (64 - n));
+#else
+        // Eight registers: keep to 32-bit shifts.
+        const uint32_t top = (high_ << used_) | ((low_ >> 1) >> (31 - used_));
+        return top >> (32 - n);
+#endif
+    }
+
+    const uint32_t* word_;
+#if defined(__x86_64__)
+    uint64_t window_;
+#else
+    uint32_t high_;
+    uint32_t low_;
+#endif
+    int32_t used_;
+};
+
+// The free reading functions over a BitWindow, so that the code walks and
+// Exp-Golomb below serve both readers.
+ZVOPIX_INLINE uint32_t PeekBits(BitWindow& w, int32_t n) { return w.Peek(n); }
+ZVOPIX_INLINE void SkipBits(BitWindow& w, int32_t n) { w.Skip(n); }
+ZVOPIX_INLINE uint32_t ReadBits(BitWindow& w, int32_t n) { return w.Read(n); }
+ZVOPIX_INLINE void GiveBackBits(BitWindow& w, int32_t u) { w.GiveBack(u); }
+
 // Reads an Exp-Golomb code of order k (0..31): z zero bits, a 1, then z + k
 // more bits; the value is the z + k + 1 bits from the 1 on, less 2^k. A prefix
 // of more than 31 - k zeros (a value that 32 bits cannot hold) returns false
 // with the reader past the 32 - k zeros it counted.
-ZVOPIX_INLINE bool ReadExpGolomb(WordReader& r, int32_t k, uint32_t& value) {
+template <class Reader>
+ZVOPIX_INLINE bool ReadExpGolomb(Reader& r, int32_t k, uint32_t& value) {
     const uint32_t window = PeekBits(r, 32);
     const int32_t zeros = window ? __builtin_clz(window) : 32;
     const int32_t length = 2 * zeros + k + 1;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What the reference says.
     StatusCode want = StatusOk;
-    RefBitWriter w;
+    WordBitWriter w;
     int32_t refPred = predictor;
     if (!freeValid) {
         want = StatusBadArgument;

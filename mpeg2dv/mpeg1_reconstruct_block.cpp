@@ -14,7 +14,7 @@ ZVOPIX_INLINE int32_t LeafLevel8(uint32_t slot) { return static_cast<int8_t>(slo
 
 // The escape fields: a 6-bit run and an 8-bit level; after 0x00 or 0x80 a
 // second byte b gives b or b - 256.
-ZVOPIX_INLINE void ReadEscape(CursorReader& r, int32_t& run, int32_t& level) {
+ZVOPIX_INLINE void ReadEscape(BitWindow& r, int32_t& run, int32_t& level) {
     const uint32_t f = r.Read(14);
     run = static_cast<int32_t>(f >> 8);
     level = static_cast<int8_t>(f & 0xFF);
@@ -40,10 +40,10 @@ ZVOPIX_INLINE int16_t Dequantise(int32_t level, int32_t qp, int16_t w) {
 
 // Decodes the codes after the first coefficient until the end of block.
 template <bool Intra>
-ZVOPIX_INLINE StatusCode DecodeRest(CursorReader& r, const uint32_t* acTable, const int32_t* scanOrder, int32_t qp,
+ZVOPIX_INLINE StatusCode DecodeRest(BitWindow& r, const uint32_t* acTable, const int32_t* scanOrder, int32_t qp,
                                     const int16_t* weights, int16_t* coeffs, int32_t* lastIndex, int32_t p) {
     for (;;) {
-        const uint32_t slot = WalkCodeTable(r, acTable);
+        const uint32_t slot = WalkVlcTable(r, acTable);
         r.GiveBack(VlcLeafGiveBack(slot));
         int32_t run = LeafRun(slot), level = LeafLevel8(slot);
         if (run == kRunEndOfBlock) {
@@ -61,11 +61,11 @@ ZVOPIX_INLINE StatusCode DecodeRest(CursorReader& r, const uint32_t* acTable, co
 StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, const uint32_t* acTable,
                             const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* dcPredictor,
                             int16_t* coeffs, int32_t* lastIndex) {
-    CursorReader r{LoadWordReader(cursor)};
+    BitWindow r(LoadWordReader(cursor));
     ClearBlock64_16s(coeffs);
     int32_t size;
-    if (!ReadVlcValue(r.r, dcSizeTable, size) || static_cast<uint32_t>(size) > 8u) {
-        StoreWordReader(r.r, cursor);
+    if (!ReadVlcValue(r, dcSizeTable, size) || static_cast<uint32_t>(size) > 8u) {
+        StoreWordReader(r.Position(), cursor);
         return StatusBadCode;
     }
     const int32_t d = size ? DcDifferential(r.Read(size), size) : 0;
@@ -73,31 +73,31 @@ StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, 
     *dcPredictor = dc;
     coeffs[0] = dc;
     const StatusCode s = DecodeRest<true>(r, acTable, scanOrder, qp, weights, coeffs, lastIndex, 0);
-    StoreWordReader(r.r, cursor);
+    StoreWordReader(r.Position(), cursor);
     return s;
 }
 
 StatusCode ReconstructNonIntra(WordReadCursor cursor, const uint32_t* firstCodeTable, const uint32_t* acTable,
                                const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* coeffs,
                                int32_t* lastIndex) {
-    CursorReader r{LoadWordReader(cursor)};
+    BitWindow r(LoadWordReader(cursor));
     ClearBlock64_16s(coeffs);
     int32_t run = 0, level;
     if (!ReadShortFirstCode(r, level)) {
-        const uint32_t slot = WalkCodeTable(r, firstCodeTable);
+        const uint32_t slot = WalkVlcTable(r, firstCodeTable);
         r.GiveBack(VlcLeafGiveBack(slot));
         run = LeafRun(slot);
         level = LeafLevel8(slot);
         if (run == kRunEscape) ReadEscape(r, run, level);
         else if (run > 63) {
-            StoreWordReader(r.r, cursor);
+            StoreWordReader(r.Position(), cursor);
             return StatusBadCode;
         }
     }
     const int32_t k = scanOrder[run] & 63;
     coeffs[k] = Dequantise<false>(level, qp, weights[k]);
     const StatusCode s = DecodeRest<false>(r, acTable, scanOrder, qp, weights, coeffs, lastIndex, run);
-    StoreWordReader(r.r, cursor);
+    StoreWordReader(r.Position(), cursor);
     return s;
 }
 

@@ -1,6 +1,5 @@
 // MPEG-1 block reconstruction from a word bitstream, and the pieces that the
-// MPEG-2 block reconstruction shares with it: the code lookup (WalkVlcTable
-// with the width in each table's own header word), the clearing of the block,
+// MPEG-2 block reconstruction shares with it: the clearing of the block,
 // the DC differential and the two-bit first code of non-intra blocks.
 //
 // Run-level tables carry the sign bit inside every code; run 254 is the end
@@ -42,29 +41,6 @@ ZVOPIX_INLINE bool ReadShortFirstCode(Reader& r, int32_t& level) {
     r.Skip(2);
     level = 1 - 2 * static_cast<int32_t>(two & 1);
     return true;
-}
-
-// A WordReader with the reader interface of the block decoders; it reads and
-// gives back through the caller's position as it goes.
-struct CursorReader {
-    WordReader r;
-    ZVOPIX_INLINE uint32_t Peek(int32_t n) const { return PeekBits(r, n); }
-    ZVOPIX_INLINE void Skip(int32_t n) { SkipBits(r, n); }
-    ZVOPIX_INLINE uint32_t Read(int32_t n) { return ReadBits(r, n); }
-    ZVOPIX_INLINE void GiveBack(int32_t u) { GiveBackBits(r, u); }
-    ZVOPIX_INLINE WordReader Position() const { return r; }
-};
-
-// Walks a decode table through any reader: one read per level, the reader left
-// after every bit read, the leaf's surplus included.
-template <class Reader>
-ZVOPIX_INLINE uint32_t WalkCodeTable(Reader& r, const uint32_t* table) {
-    uint32_t slot = table[1 + r.Read(static_cast<int32_t>(table[0]))];
-    while (__builtin_expect(VlcSlotIsLink(slot), 0)) {
-        const uint32_t* sub = table + VlcLinkTarget(slot);
-        slot = sub[1 + r.Read(static_cast<int32_t>(sub[0]))];
-    }
-    return slot;
 }
 
 }  // namespace zvopix

@@ -15,7 +15,7 @@ namespace zvopix {
 namespace {
 
 // The 18 escape bits: a 6-bit run, then a 12-bit two's-complement level.
-ZVOPIX_INLINE void ReadEscape(CursorReader& r, int32_t& run, int32_t& level) {
+ZVOPIX_INLINE void ReadEscape(BitWindow& r, int32_t& run, int32_t& level) {
     const uint32_t f = r.Read(18);
     run = static_cast<int32_t>(f >> 12);
     level = static_cast<int32_t>(f << 20) >> 20;
@@ -53,10 +53,10 @@ ZVOPIX_INLINE void Store(BlockState& b, int32_t p, int32_t level) {
 // Decodes the codes after the first coefficient; at the end of block writes the
 // cursor, the last index and mismatch control.
 template <bool Intra>
-ZVOPIX_INLINE StatusCode DecodeRest(CursorReader& r, WordReadCursor cursor, const uint32_t* acTable, BlockState& b,
+ZVOPIX_INLINE StatusCode DecodeRest(BitWindow& r, WordReadCursor cursor, const uint32_t* acTable, BlockState& b,
                                     int32_t* lastIndex, int32_t p) {
     for (;;) {
-        const uint32_t slot = WalkCodeTable(r, acTable);
+        const uint32_t slot = WalkVlcTable(r, acTable);
         r.GiveBack(VlcLeafGiveBack(slot));
         int32_t run = VlcLeafRun(slot), level = VlcLeafLevel(slot);
         if (run == kRunEndOfBlock) break;
@@ -74,8 +74,8 @@ ZVOPIX_INLINE StatusCode DecodeRest(CursorReader& r, WordReadCursor cursor, cons
 StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, const uint32_t* acTable,
                             const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* dcPredictor,
                             int32_t dcShift, int16_t* coeffs, int32_t* lastIndex) {
-    CursorReader r{LoadWordReader(cursor)};
-    const uint32_t slot = WalkCodeTable(r, dcSizeTable);
+    BitWindow r(LoadWordReader(cursor));
+    const uint32_t slot = WalkVlcTable(r, dcSizeTable);
     const int32_t size = VlcLeafSymbol(slot);
     if (static_cast<uint32_t>(size) > 11u) return StatusBadCoefficientSyntax;  // the marker included
     r.GiveBack(VlcLeafGiveBack(slot));
@@ -90,10 +90,10 @@ StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, 
 StatusCode ReconstructNonIntra(WordReadCursor cursor, const uint32_t* firstCodeTable, const uint32_t* acTable,
                                const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* coeffs,
                                int32_t* lastIndex) {
-    CursorReader r{LoadWordReader(cursor)};
+    BitWindow r(LoadWordReader(cursor));
     int32_t run = 0, level;
     if (!ReadShortFirstCode(r, level)) {
-        const uint32_t slot = WalkCodeTable(r, firstCodeTable);
+        const uint32_t slot = WalkVlcTable(r, firstCodeTable);
         run = VlcLeafRun(slot);
         level = VlcLeafLevel(slot);
         r.GiveBack(VlcLeafGiveBack(slot));

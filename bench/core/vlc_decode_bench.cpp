@@ -28,7 +28,7 @@ struct CodedStream {
     CodedStream(std::vector<VlcEntry> e, const std::vector<int32_t>& widths, bool rl, size_t n)
         : entries(std::move(e)), runLevel(rl) {
         Rng rng(11);
-        RefBitWriter w;
+        WordBitWriter w;
         symbols = PutRandomCodes(rng, entries, n, true, w);
         words = w.Words(1);
         const auto list = MakeCodeList(widths, entries, rl ? ListForm::RunLevel : ListForm::Value);
@@ -117,7 +117,7 @@ void PutBlocks(benchmark::State& state, bool intra, bool reference) {
     for (auto _ : state) {
         int32_t predictor = 0;
         if (reference) {
-            RefBitWriter w;
+            WordBitWriter w;
             for (size_t k = 0; k < blocks; ++k) {
                 if (intra) RefPutIntraBlock(w, &b[k * 64], predictor, codes, counts[k]);
                 else RefPutNonIntraBlock(w, &b[k * 64], codes, counts[k]);

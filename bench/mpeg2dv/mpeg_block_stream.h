@@ -20,7 +20,7 @@ struct MpegBlockStream {
     MpegBlockStream(test::MpegStandard standard, bool intra, size_t n)
         : tables(standard, test::kMpeg2DcSizeLuma, test::kMpeg2TableZero, {5, 5}, {9, 8}), blocks(n) {
         test::Rng rng(5);
-        test::RefBitWriter w;
+        test::WordBitWriter w;
         for (size_t k = 0; k < n; ++k) {
             std::vector<test::RunLevel> pairs;
             const int coded = static_cast<int>(rng.Range(1, 14));

@@ -23,92 +23,6 @@ struct Outcome {
     Stage stage;
 };
 
-// The block decoders' reader: the current word and the one after it held in
-// registers, so that a read loads nothing unless the position has moved into
-// the second word. That word is replaced only when a read starts in it, so no
-// word beyond the one after the block's last bit is ever loaded, as with
-// WordReader. `used` counts the bits taken from the top of the window; it is
-// 0..31 whenever bits are looked at and at most 63 between reads.
-class BitWindow {
-public:
-    explicit BitWindow(const WordReader& r) : word_(r.word), used_(31 - r.bit) { Load(); }
-
-    // The next n bits (1..32) without moving.
-    ZVOPIX_INLINE uint32_t Peek(int32_t n) {
-        if (used_ >= 32) Advance();
-        return Loaded(n);
-    }
-    ZVOPIX_INLINE void Skip(int32_t n) { used_ += n; }
-    ZVOPIX_INLINE uint32_t Read(int32_t n) {
-        const uint32_t v = Peek(n);
-        Skip(n);
-        return v;
-    }
-    // Steps back over u bits that were read.
-    ZVOPIX_INLINE void GiveBack(int32_t u) {
-        used_ -= u;
-        if (__builtin_expect(used_ < 0, 0)) Rewind();
-    }
-    ZVOPIX_INLINE WordReader Position() const { return WordReader{word_ + (used_ >> 5), 31 - (used_ & 31)}; }
-
-private:
-    ZVOPIX_INLINE void Load() {
-#if defined(__x86_64__)
-        window_ = (static_cast<uint64_t>(word_[0]) << 32) | word_[1];
-#else
-        high_ = word_[0];
-        low_ = word_[1];
-#endif
-    }
-    ZVOPIX_INLINE void Advance() {
-        ++word_;
-        used_ -= 32;
-#if defined(__x86_64__)
-        window_ = (window_ << 32) | word_[1];
-#else
-        high_ = low_;
-        low_ = word_[1];
-#endif
-    }
-    // The position went back before the current word: reload from there.
-    void Rewind() {
-        word_ += used_ >> 5;
-        used_ &= 31;
-        Load();
-    }
-    ZVOPIX_INLINE uint32_t Loaded(int32_t n) const {
-#if defined(__x86_64__)
-        return static_cast<uint32_t>((window_ << used_) >> (64 - n));
-#else
-        // Eight registers: keep to 32-bit shifts.
-        const uint32_t top = (high_ << used_) | ((low_ >> 1) >> (31 - used_));
-        return top >> (32 - n);
-#endif
-    }
-
-    const uint32_t* word_;
-#if defined(__x86_64__)
-    uint64_t window_;
-#else
-    uint32_t high_;
-    uint32_t low_;
-#endif
-    int32_t used_;
-};
-
-// Walks `table` as WalkVlcTable does: one read per level, the reader left after
-// every bit read, the leaf's surplus included.
-ZVOPIX_INLINE uint32_t WalkTable(BitWindow& w, Table table) {
-    const int32_t width = static_cast<int32_t>(table[0]);
-    uint32_t slot = table[1 + w.Peek(width)];
-    w.Skip(width);
-    while (__builtin_expect(VlcSlotIsLink(slot), 0)) {
-        const uint32_t* sub = table + VlcLinkTarget(slot);
-        slot = sub[1 + w.Read(static_cast<int32_t>(sub[0]))];
-    }
-    return slot;
-}
-
 // The value of each pattern of three trailing-one sign bits, first bit first.
 constexpr int32_t kTrailingOneSigns[8][3] = {
     {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1},
@@ -162,7 +76,7 @@ ZVOPIX_INLINE bool DecodeLevels(BitWindow& w, int32_t totalCoeff, int32_t traili
 // range alike, with the reader left after every bit the walk read.
 template <bool WholeValues>
 ZVOPIX_INLINE int32_t ReadBoundedCount(BitWindow& w, Table t, int32_t limit) {
-    const uint32_t slot = WalkTable(w, t);
+    const uint32_t slot = WalkVlcTable(w, t);
     const int32_t value = VlcLeafSymbol(slot);
     const int32_t count = WholeValues ? value : (value & 0xFF);
     if (VlcLeafIsInvalid(slot) || value < 0 || count > limit) return -1;
@@ -199,7 +113,7 @@ Outcome DecodeBlock(WordReader& pos, int32_t nC, int32_t maxNumCoeff, Table coef
         totalCoeff = v == 3 ? 0 : (v >> 2) + 1;
         trailingOnes = v == 3 ? 0 : v & 3;
     } else {
-        const uint32_t slot = WalkTable(w, coeffTokenTable);
+        const uint32_t slot = WalkVlcTable(w, coeffTokenTable);
         const int32_t value = VlcLeafSymbol(slot);
         if (value == kInvalidLeafSymbol) return stop(StatusBadCode, Stage::AtToken);
         w.GiveBack(VlcLeafGiveBack(slot));

@@ -61,8 +61,8 @@ struct Stream {
 };
 
 // The reference stream of a call: the first word's used bits, then the block.
-RefBitWriter Prefix(uint32_t firstWord, int32_t freeCount) {
-    RefBitWriter w;
+WordBitWriter Prefix(uint32_t firstWord, int32_t freeCount) {
+    WordBitWriter w;
     w.Put(uint64_t{firstWord} >> freeCount, 32 - freeCount);
     return w;
 }
@@ -210,7 +210,7 @@ TEST(Mpeg2BlockWriter, RandomBlocksAgainstReference) {
         int32_t refPredictor = static_cast<int32_t>(rng.Range(-1024, 1023));
         int32_t predictor = refPredictor;
 
-        RefBitWriter ref = Prefix(first, freeCount);
+        WordBitWriter ref = Prefix(first, freeCount);
         const RefBlockCodes codes = c.Ref(scan.data());
         const bool ok = intra ? RefPutIntraBlock(ref, block, refPredictor, codes, count)
                               : RefPutNonIntraBlock(ref, block, codes, count);
@@ -338,7 +338,7 @@ TEST(Mpeg2BlockWriter, CountPastTheBlockStopsAtPosition63) {
     for (auto& v : block) v = 1;
     for (int32_t count : {63, 64, 1000, INT32_MAX}) {
         SCOPED_TRACE(count);
-        RefBitWriter ref;
+        WordBitWriter ref;
         int32_t refPredictor = 1;
         ASSERT_TRUE(RefPutIntraBlock(ref, block, refPredictor, c.Ref(kZigzag), count));
         const auto want = ref.Words(0);
@@ -370,7 +370,7 @@ TEST(Mpeg2BlockWriter, LargeDcDifferencesDoNotOverflow) {
         SCOPED_TRACE(::testing::Message() << cs.dc << " after " << cs.predictor);
         int16_t block[64] = {};
         block[0] = cs.dc;
-        RefBitWriter ref;
+        WordBitWriter ref;
         int32_t refPredictor = cs.predictor;
         const RefBlockCodes codes = {&dcTable, &c.entries, kZigzag, c.eobLength, c.eobCode};
         ASSERT_TRUE(RefPutIntraBlock(ref, block, refPredictor, codes, 0));

@@ -159,7 +159,7 @@ TEST(VlcDecode, RandomCodeSetsAgainstReference) {
         const OwnedTable table(MakeCodeList(widths, entries, runLevel ? ListForm::RunLevel : ListForm::Value),
                                runLevel ? ListForm::RunLevel : ListForm::Value);
 
-        RefBitWriter w;
+        WordBitWriter w;
         const int lead = static_cast<int>(rng.Range(0, 31));
         w.Put(rng.Next(), lead);
         const std::vector<size_t> sent = PutRandomCodes(rng, entries, 200, false, w);
@@ -232,7 +232,7 @@ TEST(VlcDecode, Mpeg2CoefficientAndDcSizeTables) {
         const auto entries = Mpeg2RunLevelEntries(*ac);
         const OwnedTable table(MakeCodeList({5, 6, 6}, entries, ListForm::RunLevel), ListForm::RunLevel);
         Rng rng(7);
-        RefBitWriter w;
+        WordBitWriter w;
         const std::vector<size_t> sent = PutRandomCodes(rng, entries, 2000, false, w);
         GuardedStream s(w.Words(1));
         const uint32_t* p = s.data();
@@ -249,7 +249,7 @@ TEST(VlcDecode, Mpeg2CoefficientAndDcSizeTables) {
     for (const Mpeg2DcSizeCode* dc : {kMpeg2DcSizeLuma, kMpeg2DcSizeChroma}) {
         const auto entries = Mpeg2DcSizeEntries(dc);
         const OwnedTable table(MakeCodeList({4, 6}, entries, ListForm::Value), ListForm::Value);
-        RefBitWriter w;
+        WordBitWriter w;
         for (const auto& e : entries) w.PutString(e.bits);
         GuardedStream s(w.Words(1));
         const uint32_t* p = s.data();

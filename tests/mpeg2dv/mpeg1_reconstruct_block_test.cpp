@@ -25,7 +25,7 @@ struct Outcome {
     bool guards;
 };
 
-Outcome Decode(const Mpeg1Fixture& f, const RefBitWriter& w, int32_t startBit, bool intra, const int32_t* scan,
+Outcome Decode(const Mpeg1Fixture& f, const WordBitWriter& w, int32_t startBit, bool intra, const int32_t* scan,
                int32_t qp, const int16_t* weights, int16_t pred, int misalign = 0,
                const RunLevelDecodeTable* first = nullptr) {
     GuardedStream s(w);
@@ -58,7 +58,7 @@ TEST(Mpeg1Reconstruct, RandomBlocksMatchReferenceDecoder) {
         const int32_t qp = static_cast<int32_t>(rng.Range(1, 31));
         const auto weights = Weights(rng);
         const int32_t prefix = static_cast<int32_t>(rng.Range(0, 31));
-        RefBitWriter w;
+        WordBitWriter w;
         w.Put(rng.Next(), prefix);
         const int32_t dcDiff = static_cast<int32_t>(rng.Range(-255, 255));
         RefPutMpegBlock(w, f.tables.codes, MpegStandard::Mpeg1, intra, dcDiff, RandomPairs(rng, intra, 255));
@@ -110,7 +110,7 @@ TEST(Mpeg1Reconstruct, KnownAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RefBitWriter w;
+        WordBitWriter w;
         RefPutMpegBlock(w, f.tables.codes, MpegStandard::Mpeg1, c.intra, 0, c.pairs);
         const Outcome got = Decode(f, w, 31, c.intra, kMpeg2Zigzag, c.qp, c.w.data(), 40);
         std::vector<int16_t> expect(64, 0);
@@ -127,7 +127,7 @@ TEST(Mpeg1Reconstruct, DcDifferentialAndPredictor) {
     Mpeg1Fixture f;
     const std::vector<int16_t> w16(64, 16);
     // Size 3 ("101") with the bits 010: d = 2 + 1 - 8 = -5, predictor 1024 -> 984.
-    RefBitWriter w;
+    WordBitWriter w;
     w.PutString("101" "010" "10");
     Outcome got = Decode(f, w, 31, true, kMpeg2Zigzag, 1, w16.data(), 1024);
     std::vector<int16_t> expect(64, 0);
@@ -137,7 +137,7 @@ TEST(Mpeg1Reconstruct, DcDifferentialAndPredictor) {
     EXPECT_EQ(got.coeffs, expect);
     EXPECT_EQ(got.last, 0);
     // Size 0 then end of block: the unchanged predictor.
-    RefBitWriter z;
+    WordBitWriter z;
     z.PutString("100" "10");
     got = Decode(f, z, 31, true, kMpeg2Zigzag, 1, w16.data(), 1024);
     expect[0] = 1024;
@@ -148,7 +148,7 @@ TEST(Mpeg1Reconstruct, DcDifferentialAndPredictor) {
 TEST(Mpeg1Reconstruct, EndOfBlockAtBitZeroMovesToNextWord) {
     Mpeg1Fixture f;
     const std::vector<int16_t> w16(64, 16);
-    RefBitWriter w;
+    WordBitWriter w;
     w.Put(0, 27);
     w.PutString("100" "10");  // ends with bit 0 of word 0
     w.Put(0xFFFFFFFFu, 32);
@@ -163,7 +163,7 @@ TEST(Mpeg1Reconstruct, DecodingErrors) {
     const std::vector<int16_t> w16(64, 16);
     // Past 63: run 62 escape after the DC, then run 1.
     {
-        RefBitWriter w;
+        WordBitWriter w;
         RefPutMpegBlock(w, f.tables.codes, MpegStandard::Mpeg1, true, 3, {{62, 1, true}, {1, 1, false}});
         const Outcome got = Decode(f, w, 31, true, kMpeg2Zigzag, 1, w16.data(), 100);
         EXPECT_EQ(got.status, StatusBadCode);
@@ -176,7 +176,7 @@ TEST(Mpeg1Reconstruct, DecodingErrors) {
     }
     // An unassigned AC code (16 zero bits): the cursor after the lookup's bits less the one given back.
     {
-        RefBitWriter w;
+        WordBitWriter w;
         w.PutString("100");
         w.Put(0, 32);
         const Outcome got = Decode(f, w, 31, true, kMpeg2Zigzag, 1, w16.data(), 5);
@@ -186,7 +186,7 @@ TEST(Mpeg1Reconstruct, DecodingErrors) {
     }
     // An unassigned DC size code (1111111 then 1: no size 9 in MPEG-1): zeroed block, predictor unchanged.
     {
-        RefBitWriter w;
+        WordBitWriter w;
         w.PutString("11111111");
         w.Put(0, 32);
         const Outcome got = Decode(f, w, 31, true, kMpeg2Zigzag, 1, w16.data(), 5);
@@ -197,7 +197,7 @@ TEST(Mpeg1Reconstruct, DecodingErrors) {
     }
     // Non-intra first code that is the end of block of table one (0110): refused.
     {
-        RefBitWriter w;
+        WordBitWriter w;
         w.PutString("0110");
         w.Put(0, 32);
         const Outcome got = Decode(f, w, 31, false, kMpeg2Zigzag, 1, w16.data(), 0, 0, one.acTable);
@@ -215,7 +215,7 @@ TEST(Mpeg1Reconstruct, DcSizeAboveEightIsRefused) {
     ASSERT_EQ(zvoiHuffmanTableInitAlloc_32s(list.data(), &t), StatusOk);
     Mpeg1Fixture f;
     const std::vector<int16_t> w16(64, 16);
-    RefBitWriter w;
+    WordBitWriter w;
     w.Put(0, 32);
     GuardedStream s(w);
     GuardedBlock block;

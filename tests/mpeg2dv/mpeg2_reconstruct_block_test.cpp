@@ -35,7 +35,7 @@ struct Args {
     int16_t pred;
 };
 
-Outcome Decode(const MpegTables& t, const RefBitWriter& w, int32_t startBit, const Args& a, int misalign = 0,
+Outcome Decode(const MpegTables& t, const WordBitWriter& w, int32_t startBit, const Args& a, int misalign = 0,
                const RunLevelDecodeTable* first = nullptr, const VlcDecodeTable* dc = nullptr) {
     GuardedStream s(w);
     GuardedBlock block(misalign);
@@ -65,7 +65,7 @@ TEST(Mpeg2Reconstruct, RandomBlocksMatchReferenceDecoder) {
         const Args a{intra, (n / 4) % 2 ? kMpeg2AlternateScan : kMpeg2Zigzag, static_cast<int32_t>(rng.Range(1, 112)),
                      flat ? nullptr : weights.data(), static_cast<int32_t>(rng.Range(0, 3)), rng.Short()};
         const int32_t prefix = static_cast<int32_t>(rng.Range(0, 31));
-        RefBitWriter w;
+        WordBitWriter w;
         w.Put(rng.Next(), prefix);
         RefPutMpegBlock(w, t.codes, MpegStandard::Mpeg2, intra, static_cast<int32_t>(rng.Range(-2047, 2047)),
                         RandomPairs(rng, intra, 2047));
@@ -118,7 +118,7 @@ TEST(Mpeg2Reconstruct, KnownAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RefBitWriter w;
+        WordBitWriter w;
         RefPutMpegBlock(w, f.zero.codes, MpegStandard::Mpeg2, c.a.intra, c.dcDiff, c.pairs);
         const Outcome got = Decode(f.zero, w, 31, c.a);
         std::vector<int16_t> expect(64, 0);
@@ -132,7 +132,7 @@ TEST(Mpeg2Reconstruct, KnownAnswers) {
 
 TEST(Mpeg2Reconstruct, EndOfBlockAtBitZeroMovesToNextWord) {
     Mpeg2Fixture f;
-    RefBitWriter w;
+    WordBitWriter w;
     w.Put(0, 25);
     w.PutString("100" "0110");  // luma DC size 0, then the end of block of table one
     w.Put(0xFFFFFFFFu, 32);
@@ -158,7 +158,7 @@ TEST(Mpeg2Reconstruct, DecodingErrorsLeaveTheCursor) {
     std::vector<int16_t> past = zeroBlock;
     past[0] = 8 * 3;  // predictor 0 + 3, shifted by 3
     past[kMpeg2Zigzag[63]] = 1;
-    RefBitWriter pastBits;
+    WordBitWriter pastBits;
     RefPutMpegBlock(pastBits, f.zero.codes, MpegStandard::Mpeg2, true, 3, {{62, 1, true}, {0, 1, false}});
     std::string pastString;
     for (uint8_t b : pastBits.Bits()) pastString += static_cast<char>('0' + b);
@@ -173,7 +173,7 @@ TEST(Mpeg2Reconstruct, DecodingErrorsLeaveTheCursor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RefBitWriter w;
+        WordBitWriter w;
         w.Put(5, 4);
         w.PutString(c.bits);
         const Outcome got = Decode(f.zero, w, 27, c.a, 2, c.first);
@@ -196,7 +196,7 @@ TEST(Mpeg2Reconstruct, DcSizeTablesOutsideTheStandardAreRefused) {
     ASSERT_EQ(zvoiHuffmanTableInitAlloc_32s(list.data(), &t), StatusOk);
     for (const char* bits : {"0", "10", "110"}) {
         SCOPED_TRACE(bits);
-        RefBitWriter w;
+        WordBitWriter w;
         w.PutString(bits);
         w.Put(0, 32);
         const Outcome got = Decode(f.zero, w, 31, {true, kMpeg2Zigzag, 1, w16.data(), 0, 9}, 0, nullptr, t);
@@ -212,7 +212,7 @@ TEST(Mpeg2Reconstruct, DcSizeTablesOutsideTheStandardAreRefused) {
     const auto rlList = MakeCodeList({1}, rl, ListForm::RunLevel);
     RunLevelDecodeTable* r = nullptr;
     ASSERT_EQ(zvoiHuffmanRunLevelTableInitAlloc_32s(rlList.data(), &r), StatusOk);
-    RefBitWriter w;
+    WordBitWriter w;
     w.Put(0, 32);
     const Outcome got = Decode(f.zero, w, 31, {false, kMpeg2Zigzag, 1, w16.data(), 0, 0}, 0, r);
     EXPECT_EQ(got.status, StatusBadCoefficientSyntax);

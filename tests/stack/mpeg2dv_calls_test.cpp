@@ -26,7 +26,7 @@ const MpegTables& Mpeg1() {
 
 // A stream of a few blocks of each kind, written into the pool's words.
 void PutBlocks(StackPool& pool, const MpegTables& t, MpegStandard s, bool intra) {
-    zvopix::test::RefBitWriter w;
+    zvopix::test::WordBitWriter w;
     for (int k = 0; k < 4; ++k)
         zvopix::test::RefPutMpegBlock(w, t.codes, s, intra, 5 - 3 * k, {{k, 2, false}, {1, -1, false}, {0, 40, true}});
     const auto words = w.Words(1);

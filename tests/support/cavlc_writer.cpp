@@ -13,40 +13,35 @@ const CavlcCode& Find(const std::vector<CavlcCode>& rows, int a, int b) {
 
 void WriteCode(WordBitWriter& w, const CavlcCode& c) { w.Put(c.code, c.length); }
 
-void WriteZerosAndOne(WordBitWriter& w, int zeros) {
-    for (int i = 0; i < zeros; ++i) w.PutBit(0);
-    w.PutBit(1);
-}
-
 }  // namespace
 
 void WriteLevel(WordBitWriter& w, int64_t levelCode, int suffixLength) {
     // Codes below the prefix-15 boundary: a prefix and suffixLength bits (with the
     // 4-bit suffix of prefix 14 when the suffix length is 0).
     if (suffixLength == 0 && levelCode < 14) {
-        WriteZerosAndOne(w, static_cast<int>(levelCode));
+        w.PutZerosAndOne(static_cast<int>(levelCode));
         return;
     }
     if (suffixLength == 0 && levelCode < 30) {
-        WriteZerosAndOne(w, 14);
+        w.PutZerosAndOne(14);
         w.Put(static_cast<uint32_t>(levelCode - 14), 4);
         return;
     }
     if (suffixLength > 0 && levelCode < (int64_t{15} << suffixLength)) {
-        WriteZerosAndOne(w, static_cast<int>(levelCode >> suffixLength));
+        w.PutZerosAndOne(static_cast<int>(levelCode >> suffixLength));
         w.Put(static_cast<uint32_t>(levelCode & ((1 << suffixLength) - 1)), suffixLength);
         return;
     }
     const int64_t rest = levelCode - (suffixLength == 0 ? 30 : (int64_t{15} << suffixLength));
     if (rest < 4096) {
-        WriteZerosAndOne(w, 15);
+        w.PutZerosAndOne(15);
         w.Put(static_cast<uint32_t>(rest), 12);
         return;
     }
     for (int prefix = 16; prefix <= 31; ++prefix) {
         const int64_t offset = (int64_t{1} << (prefix - 3)) - 4096;
         if (rest - offset < (int64_t{1} << (prefix - 3))) {
-            WriteZerosAndOne(w, prefix);
+            w.PutZerosAndOne(prefix);
             w.Put(static_cast<uint32_t>(rest - offset), prefix - 3);
             return;
         }

@@ -19,7 +19,7 @@ namespace zvopix::test {
 // readable word is the pad word after the one that holds the last bit.
 class GuardedStream {
 public:
-    explicit GuardedStream(const RefBitWriter& w) : words_(w.Words(1)), mem_(words_.size() * 4, Edge::High, 0) {
+    explicit GuardedStream(const WordBitWriter& w) : words_(w.Words(1)), mem_(words_.size() * 4, Edge::High, 0) {
         memcpy(mem_.data(), words_.data(), words_.size() * 4);
     }
     const uint32_t* words() const { return reinterpret_cast<const uint32_t*>(mem_.data()); }

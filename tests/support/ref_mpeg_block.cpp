@@ -114,7 +114,7 @@ StatusCode RefReconstructBlock(const RefMpegCodes& codes, const uint32_t* words,
     return StatusOk;
 }
 
-void RefPutMpegBlock(RefBitWriter& w, const RefMpegCodes& codes, MpegStandard standard, bool intra, int32_t dcDiff,
+void RefPutMpegBlock(WordBitWriter& w, const RefMpegCodes& codes, MpegStandard standard, bool intra, int32_t dcDiff,
                      const std::vector<RunLevel>& pairs) {
     if (intra) {
         int size = 0;

@@ -55,7 +55,7 @@ struct RunLevel {
 // (MPEG-1: the differential counts in steps of 8 in the predictor), then the
 // pairs, each by its code or by the escape of the standard, then end of block.
 // A non-intra first pair of run 0 and level +-1 takes the two-bit first code.
-void RefPutMpegBlock(RefBitWriter& w, const RefMpegCodes& codes, MpegStandard standard, bool intra, int32_t dcDiff,
+void RefPutMpegBlock(WordBitWriter& w, const RefMpegCodes& codes, MpegStandard standard, bool intra, int32_t dcDiff,
                      const std::vector<RunLevel>& pairs);
 
 // One decoder's tables (built by the library's builders): the DC size table (intra) and the run-level table, as

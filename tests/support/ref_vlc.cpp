@@ -31,21 +31,6 @@ std::vector<int32_t> MakeCodeList(const std::vector<int32_t>& widths, const std:
     return list;
 }
 
-void RefBitWriter::Put(uint64_t value, int n) {
-    for (int i = n - 1; i >= 0; --i) bits_.push_back(static_cast<uint8_t>((value >> i) & 1));
-}
-
-void RefBitWriter::PutString(const std::string& bits) {
-    for (char c : bits) bits_.push_back(c == '1' ? 1 : 0);
-}
-
-std::vector<uint32_t> RefBitWriter::Words(size_t padWords) const {
-    std::vector<uint32_t> w((bits_.size() + 31) / 32 + padWords, 0);
-    for (size_t i = 0; i < bits_.size(); ++i)
-        if (bits_[i]) w[i / 32] |= 1u << (31 - i % 32);
-    return w;
-}
-
 int RefStreamBit(const uint32_t* words, int64_t pos) {
     return static_cast<int>((words[pos / 32] >> (31 - pos % 32)) & 1);
 }
@@ -93,7 +78,7 @@ int RefVlcTree::Decode(const uint32_t* words, int64_t& pos) const {
 namespace {
 
 // Appends the code of (run, level) from the list, or the escape.
-bool RefRunLevel(RefBitWriter& w, const RefBlockCodes& codes, int32_t run, int32_t level) {
+bool RefRunLevel(WordBitWriter& w, const RefBlockCodes& codes, int32_t run, int32_t level) {
     for (const auto& e : *codes.runLevel) {
         if (e.value == run && e.level == level && run < 254) {
             w.PutString(e.bits);
@@ -107,7 +92,7 @@ bool RefRunLevel(RefBitWriter& w, const RefBlockCodes& codes, int32_t run, int32
     return true;
 }
 
-bool RefCoefficients(RefBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count,
+bool RefCoefficients(WordBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count,
                      int32_t written, int32_t run) {
     for (int i = 1; i <= 63; ++i) {
         if (written >= count) break;
@@ -126,9 +111,9 @@ bool RefCoefficients(RefBitWriter& w, const int16_t* block, const RefBlockCodes&
 
 }  // namespace
 
-bool RefPutIntraBlock(RefBitWriter& w, const int16_t* block, int32_t& predictor, const RefBlockCodes& codes,
+bool RefPutIntraBlock(WordBitWriter& w, const int16_t* block, int32_t& predictor, const RefBlockCodes& codes,
                       int32_t count) {
-    RefBitWriter out = w;
+    WordBitWriter out = w;
     const int64_t dc = block[0];
     const int64_t diff = dc - predictor;
     int size = 0;
@@ -142,8 +127,8 @@ bool RefPutIntraBlock(RefBitWriter& w, const int16_t* block, int32_t& predictor,
     return true;
 }
 
-bool RefPutNonIntraBlock(RefBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count) {
-    RefBitWriter out = w;
+bool RefPutNonIntraBlock(WordBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count) {
+    WordBitWriter out = w;
     int32_t written = 0, run = 0;
     if (block[0] == 0) {
         run = 1;
@@ -160,7 +145,7 @@ bool RefPutNonIntraBlock(RefBitWriter& w, const int16_t* block, const RefBlockCo
 }
 
 std::vector<size_t> PutRandomCodes(Rng& rng, const std::vector<VlcEntry>& entries, size_t n, bool realistic,
-                                   RefBitWriter& w) {
+                                   WordBitWriter& w) {
     std::vector<size_t> sent;
     while (sent.size() < n) {
         const size_t i = static_cast<size_t>(rng.Range(0, static_cast<int64_t>(entries.size()) - 1));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/rng.h"
+#include "tests/support/word_bit_writer.h"
 
 namespace zvopix::test {
 
@@ -29,20 +30,6 @@ std::vector<int32_t> MakeCodeList(const std::vector<int32_t>& widths, const std:
 
 // The code of a '0'/'1' string, right-aligned.
 uint32_t CodeBits(const std::string& bits);
-
-// Bits written one at a time into 32-bit words, most significant first.
-class RefBitWriter {
-public:
-    void Put(uint64_t value, int n);  // the low n bits of value, n = 0..64
-    void PutString(const std::string& bits);
-    size_t BitCount() const { return bits_.size(); }
-    // The words, padded with `padWords` zero words after the last bit.
-    std::vector<uint32_t> Words(size_t padWords = 1) const;
-    const std::vector<uint8_t>& Bits() const { return bits_; }
-
-private:
-    std::vector<uint8_t> bits_;
-};
 
 // The bit at stream position pos (0 = bit 31 of word 0).
 int RefStreamBit(const uint32_t* words, int64_t pos);
@@ -87,14 +74,14 @@ struct RefBlockCodes {
     int eobLength;
     uint32_t eobCode;
 };
-bool RefPutIntraBlock(RefBitWriter& w, const int16_t* block, int32_t& predictor, const RefBlockCodes& codes,
+bool RefPutIntraBlock(WordBitWriter& w, const int16_t* block, int32_t& predictor, const RefBlockCodes& codes,
                       int32_t count);
-bool RefPutNonIntraBlock(RefBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count);
+bool RefPutNonIntraBlock(WordBitWriter& w, const int16_t* block, const RefBlockCodes& codes, int32_t count);
 
 // Appends n codes of the entries picked at random and returns their indexes:
 // uniformly, or, with `realistic`, a code of L bits about as often as 2^-L.
 std::vector<size_t> PutRandomCodes(Rng& rng, const std::vector<VlcEntry>& entries, size_t n, bool realistic,
-                                   RefBitWriter& w);
+                                   WordBitWriter& w);
 
 // Stream positions <-> (word index, bit index) of a WordReadCursor.
 inline int64_t StreamPos(int64_t word, int32_t bit) { return word * 32 + (31 - bit); }

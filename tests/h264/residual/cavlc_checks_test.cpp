@@ -21,8 +21,7 @@ const zvopix::test::CavlcTableSet& Tables() { return zvopix::test::SharedCavlcTa
 // Words from a string of '0' and '1' (spaces ignored), starting at bit 31.
 std::vector<uint32_t> Bits(const std::string& s) {
     WordBitWriter w;
-    for (char c : s)
-        if (c == '0' || c == '1') w.PutBit(c == '1');
+    w.PutString(s);
     return w.Words(3);
 }
 

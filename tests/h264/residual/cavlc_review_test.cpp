@@ -32,9 +32,8 @@ const zvopix::test::CavlcTableSet& Tables() { return zvopix::test::SharedCavlcTa
 // with ones so that a decoder reading too far decodes something else.
 std::vector<uint32_t> Stream(const std::string& s) {
     WordBitWriter w;
-    for (char c : s)
-        if (c == '0' || c == '1') w.PutBit(c == '1');
-    for (int i = 0; i < 8; ++i) w.PutBit(1);
+    w.PutString(s);
+    w.Put(0xFF, 8);
     return w.Words(3);
 }
 
