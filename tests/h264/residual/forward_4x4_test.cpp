@@ -18,7 +18,6 @@
 namespace zvopix::test {
 namespace {
 
-
 template <class T>
 Plane<T> Block16(Edge edge, int misalign) {
     return Plane<T>(16, 1, 0, edge, misalign);

@@ -18,7 +18,6 @@
 namespace zvopix::test {
 namespace {
 
-
 // DC input kinds: sums of 8-bit residuals (|DC| <= 4080), the type's whole
 // range, and extreme values only.
 template <class T>

@@ -13,7 +13,6 @@
 namespace zvopix::test {
 namespace {
 
-
 template <class T>
 std::vector<T> Vec(const T* p, int n) {
     return std::vector<T>(p, p + n);
