@@ -5,9 +5,9 @@
 
 #include "core/base.h"
 #include "core/simd.h"
-#include "h264/residual/cavlc.h"
 #include "core/vlc_table.h"
 #include "core/word_bitstream.h"
+#include "h264/residual/cavlc_decode.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix {

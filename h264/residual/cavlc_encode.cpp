@@ -2,7 +2,7 @@
 // their signs, the other levels and the zero runs, in coding order (highest
 // frequency first). No bits are written; the caller codes the symbols.
 #include "core/base.h"
-#include "h264/residual/cavlc.h"
+#include "h264/residual/cavlc_decode.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix {

@@ -1,8 +1,8 @@
 // Exp-Golomb codes of H.264, ue(v) and se(v).
 #include "core/base.h"
-#include "h264/residual/cavlc.h"
 #include "core/vlc_table.h"
 #include "core/word_bitstream.h"
+#include "h264/residual/cavlc_decode.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string.h>
+
+#include <iterator>
 #include <vector>
 
 #include "core/block_copy.h"
 #include "tests/support/block_operands.h"
+#include "tests/support/phase_tiles.h"
 #include "tests/support/ref_block_copy.h"
 #include "zvopix.h"
 
@@ -170,6 +174,64 @@ TEST(AddBlock, NullPointersWriteNothing) {
         return zvoiAddC8x8_16s8u_C1IR(9, d, 16);
     });
 }
+
+// Hand-computed values over 2x2-tiled operands (tests/support/phase_tiles.h).
+namespace hand_values {
+
+using namespace phase_tiles;
+
+// Residual tiles with the clip decided at both ends; the sum saturates to 16
+// bits, so 32767 on any prediction is 255 and -32768 is 0.
+constexpr Tile<int16_t> kResiduals[] = {{{0, 60}, {-300, 32767}}, {{-32768, 154}, {-41, -1}}};
+
+// clip(p + e) to 0..255, written out per phase from the hand tables.
+uint8_t Clipped(int p, int e) { return static_cast<uint8_t>(p + e < 0 ? 0 : p + e > 255 ? 255 : p + e); }
+
+void FillResidualTile(Plane<uint8_t>& residual, const Tile<int16_t>& tile) {
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) memcpy(&residual.at(2 * x, y), &tile[y & 1][x & 1], 2);
+}
+
+TEST(AddBlock, ResidualAdditionHandValues) {
+    for (const Tile<int16_t>& e : kResiduals)
+        for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+            for (const SourceTile& tile : kSourceTiles)
+                for (int32_t axes = 0; axes < 4; ++axes)
+                    for (int32_t r = 0; r < 2; ++r) {
+                        const int32_t k = kHighBits[(li + static_cast<size_t>(axes)) % std::size(kHighBits)];
+                        SCOPED_TRACE(testing::Message() << tile.name << " axes " << axes + 4 * k << " rounding "
+                                                        << r + 2 * k << " layout " << li << " residual "
+                                                        << e[0][0]);
+                        const int position = kAxesPosition[axes];
+                        auto residual = LayoutResidual(LayoutAt(li));
+                        FillResidualTile(residual, e);
+                        auto ref = ReferencePlane(LayoutAt(li + 1), 8, 8, position);
+                        auto dst = MakePlane<uint8_t>(LayoutAt(li + 2), 8, 8);
+                        FillTile(ref, tile.tile);
+                        ASSERT_EQ(StatusOk,
+                                  zvoiAdd8x8HP_16s8u_C1RS(Residual(residual), residual.pitch(), ref.base(),
+                                                          ref.pitch(), dst.base(), dst.pitch(), axes + 4 * k,
+                                                          r + 2 * k));
+                        EXPECT_EQ(dst.Samples(), PhaseBlock<uint8_t>(8, 8, [&](int phase) {
+                                      return Clipped(tile.pred[position][r][phase], e[phase >> 1][phase & 1]);
+                                  }));
+                        EXPECT_TRUE(dst.GuardsIntact());
+                    }
+            SCOPED_TRACE(testing::Message() << "in place, layout " << li << " residual " << e[0][0]);
+            auto residual = LayoutResidual(LayoutAt(li));
+            FillResidualTile(residual, e);
+            auto block = MakePlane<uint8_t>(LayoutAt(li + 1), 8, 8);
+            FillTile(block, kTileA);
+            ASSERT_EQ(StatusOk, zvoiAdd8x8_16s8u_C1IRS(Residual(residual), residual.pitch(), block.base(),
+                                                       block.pitch()));
+            EXPECT_EQ(block.Samples(), PhaseBlock<uint8_t>(8, 8, [&](int phase) {
+                          return Clipped(kTileA[phase >> 1][phase & 1], e[phase >> 1][phase & 1]);
+                      }));
+            EXPECT_TRUE(block.GuardsIntact());
+        }
+}
+
+}  // namespace hand_values
 
 }  // namespace
 }  // namespace zvopix::test

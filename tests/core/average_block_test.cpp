@@ -4,6 +4,7 @@
 
 #include "core/block_copy.h"
 #include "tests/support/block_operands.h"
+#include "tests/support/phase_tiles.h"
 #include "tests/support/ref_block_copy.h"
 #include "zvopix.h"
 
@@ -129,6 +130,46 @@ TEST(AverageBlock, NullPointersWriteNothing) {
         });
     }
 }
+
+// Hand-computed values over 2x2-tiled operands (tests/support/phase_tiles.h).
+namespace hand_values {
+
+using namespace phase_tiles;
+
+// (a + b + 1) >> 1 of tiles A and B: (0 + 10 + 1) >> 1, (101 + 21 + 1) >> 1,
+// (201 + 31 + 1) >> 1, (40 + 60 + 1) >> 1.
+constexpr int kAverageAB[4] = {5, 61, 116, 50};
+
+TEST(AverageBlock, AveragesHandValues) {
+    struct AverageSize {
+        int n;
+        StatusCode (*inPlace)(const uint8_t*, int32_t, uint8_t*, int32_t);
+        StatusCode (*twoBlocks)(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, int32_t);
+    };
+    const AverageSize sizes[] = {{16, zvoiAverage16x16_8u_C1IR, zvoiAverage16x16_8u_C1R},
+                                 {8, zvoiAverage8x8_8u_C1IR, zvoiAverage8x8_8u_C1R}};
+    for (const AverageSize& s : sizes)
+        for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+            SCOPED_TRACE(testing::Message() << s.n << "x" << s.n << " layout " << li);
+            const std::vector<uint8_t> expected =
+                PhaseBlock<uint8_t>(s.n, s.n, [](int phase) { return kAverageAB[phase]; });
+            auto a = MakePlane<uint8_t>(LayoutAt(li), s.n, s.n);
+            auto b = MakePlane<uint8_t>(LayoutAt(li + 1), s.n, s.n);
+            auto dst = MakePlane<uint8_t>(LayoutAt(li + 2), s.n, s.n);
+            FillTile(a, kTileA);
+            FillTile(b, kTileB);
+            ASSERT_EQ(StatusOk, s.twoBlocks(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch()));
+            EXPECT_EQ(dst.Samples(), expected);
+            EXPECT_TRUE(dst.GuardsIntact());
+            ASSERT_EQ(StatusOk, s.inPlace(a.base(), a.pitch(), b.base(), b.pitch()));
+            EXPECT_EQ(b.Samples(), expected);
+            EXPECT_EQ(a.Samples(),
+                      PhaseBlock<uint8_t>(s.n, s.n, [](int phase) { return kTileA[phase >> 1][phase & 1]; }));
+            EXPECT_TRUE(b.GuardsIntact());
+        }
+}
+
+}  // namespace hand_values
 
 }  // namespace
 }  // namespace zvopix::test

@@ -8,6 +8,7 @@
 #include "tests/support/plane.h"
 #include "tests/support/ref_block_stats.h"
 #include "tests/support/rng.h"
+#include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
@@ -353,6 +354,91 @@ TEST(BlockStats, ArgumentChecks) {
                       c.expected);
             EXPECT_TRUE(o.Untouched());
         }
+}
+
+// Difference statistics of a source of 40s against the gradient, true sums.
+// 8x8 block k holds r = o_k + 3x' + 5y' (x', y' in 0..7; o = 1, 25, 41, 65 for
+// top-left, top-right, bottom-left, bottom-right), so with c = 40 - o_k - k_pos
+// the differences are c - 3x' - 5y': their sum is 64c - 1792, the scaled mean
+// 8c - 224, and SSD - mean^2 = (64c^2 - 3584c + 61600) - (8c - 224)^2 = 11424,
+// a variance of 11424 >> 6 = 178 in every block. Worked for the top-left block
+// at the full-sample position: sum(39 - 3x - 5y) = 2496 - 672 - 1120 = 704,
+// mean 88; sum of squares 97344 - 139776 + 10080 + 28000 + 23520 = 19168, and
+// (19168 - 88^2) >> 6 = 178.
+TEST(VarMeanDiff, VarMeanDiffOnAGradientAtEveryPosition) {
+    const int32_t codes[4] = {HalfSampleFull, HalfSampleVertical, HalfSampleHorizontal, HalfSampleBoth};
+    const int32_t blockOffset[4] = {1, 25, 41, 65};
+    for (int32_t height : {16, 8})
+        for (int slot = 0; slot < 4; ++slot) {
+            SCOPED_TRACE(testing::Message() << "height " << height << " slot " << slot);
+            const Operand<uint8_t> src(16, height, slot % 2, [](int, int) { return 40; });
+            const Operand<uint8_t> ref(16 + ((slot & 2) ? 1 : 0), height + ((slot & 1) ? 1 : 0), slot / 2, Gradient);
+            const size_t blocks = static_cast<size_t>(height / 4);
+            std::vector<int32_t> sums(blocks, 64 * 40), var(blocks, -1), mean(blocks, -1);
+            const auto fn = height == 16 ? zvoiVarMeanDiff16x16_8u32s_C1R : zvoiVarMeanDiff16x8_8u32s_C1R;
+            ASSERT_EQ(fn(src.base(), src.pitch(), ref.base(), ref.pitch(), sums.data(), var.data(), mean.data(),
+                         codes[slot]),
+                      StatusOk);
+            std::vector<int32_t> expectedMean(blocks);
+            for (size_t k = 0; k < blocks; ++k) expectedMean[k] = 8 * (40 - blockOffset[k] - kSlotOffset[slot]) - 224;
+            EXPECT_EQ(mean, expectedMean);
+            EXPECT_EQ(var, std::vector<int32_t>(blocks, 178));
+        }
+}
+
+// Non-linear operands, where the means truncate toward zero and the variances
+// differ per block and position: source (5x + y^2) mod 16 (every 8x8 block of
+// it sums to 480), reference (x^2 + 3y) mod 50, true sums. Values worked out
+// from the definitions independently of the library and its test models; the
+// block sums of the prediction give D = -812 (mean -101, not -102), -1142
+// (mean -142), ... at the full-sample position.
+TEST(VarMeanDiff, VarMeanDiffTruncatedNegativeMeans) {
+    const int32_t codes[4] = {HalfSampleFull, HalfSampleVertical, HalfSampleHorizontal, HalfSampleBoth};
+    const int32_t expectedMean[4][4] = {
+        {-101, -142, -174, -128}, {-111, -149, -178, -132}, {-112, -142, -173, -137}, {-114, -141, -167, -133}};
+    const int32_t expectedVar[4][4] = {
+        {179, 216, 209, 253}, {155, 187, 191, 207}, {116, 83, 147, 94}, {105, 68, 141, 72}};
+    for (int32_t height : {16, 8})
+        for (int slot = 0; slot < 4; ++slot) {
+            SCOPED_TRACE(testing::Message() << "height " << height << " slot " << slot);
+            const Operand<uint8_t> src(16, height, slot / 2, [](int x, int y) { return (5 * x + y * y) % 16; });
+            const Operand<uint8_t> ref(16 + ((slot & 2) ? 1 : 0), height + ((slot & 1) ? 1 : 0), slot % 2,
+                                       [](int x, int y) { return (x * x + 3 * y) % 50; });
+            const size_t blocks = static_cast<size_t>(height / 4);
+            std::vector<int32_t> sums(blocks, 480), var(blocks, -1), mean(blocks, -1);
+            const auto fn = height == 16 ? zvoiVarMeanDiff16x16_8u32s_C1R : zvoiVarMeanDiff16x8_8u32s_C1R;
+            ASSERT_EQ(fn(src.base(), src.pitch(), ref.base(), ref.pitch(), sums.data(), var.data(), mean.data(),
+                         codes[slot]),
+                      StatusOk);
+            EXPECT_EQ(mean, std::vector<int32_t>(expectedMean[slot], expectedMean[slot] + blocks));
+            EXPECT_EQ(var, std::vector<int32_t>(expectedVar[slot], expectedVar[slot] + blocks));
+        }
+}
+
+// The mean's square is taken of its low 16 bits, and the difference of the
+// sums wraps in 32 bits: a source of 100s against a reference of 90s has
+// SSD 6400 and prediction sum 5760 per block.
+TEST(VarMeanDiff, VarMeanDiffMeanSquareAndWrap) {
+    const Operand<uint8_t> src(16, 8, false, [](int, int) { return 100; });
+    const Operand<uint8_t> ref(16, 8, true, [](int, int) { return 90; });
+    // Block 0: D = 8 * 65536, mean 65536, whose low 16 bits are 0: variance 6400 >> 6 = 100.
+    // Block 1: D = 2^31 - 5760 after the wrap, mean 268434736 (low 16 bits -720,
+    // square 518400 > 6400): variance 0.
+    int32_t sums[2] = {5760 + 8 * 65536, INT32_MIN}, var[2] = {-1, -1}, mean[2] = {-1, -1};
+    ASSERT_EQ(zvoiVarMeanDiff16x8_8u32s_C1R(src.base(), src.pitch(), ref.base(), ref.pitch(), sums, var, mean,
+                                            HalfSampleFull),
+              StatusOk);
+    EXPECT_EQ(mean[0], 65536);
+    EXPECT_EQ(var[0], 100);
+    EXPECT_EQ(mean[1], 268434736);
+    EXPECT_EQ(var[1], 0);
+    // With the true sums the mean is 80 and the variance (6400 - 6400) >> 6 = 0.
+    int32_t trueSums[2] = {6400, 6400};
+    ASSERT_EQ(zvoiVarMeanDiff16x8_8u32s_C1R(src.base(), src.pitch(), ref.base(), ref.pitch(), trueSums, var, mean,
+                                            HalfSampleFull),
+              StatusOk);
+    EXPECT_EQ(mean[0], 80);
+    EXPECT_EQ(var[0], 0);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "core/block_copy.h"
 #include "tests/support/block_operands.h"
+#include "tests/support/phase_tiles.h"
 #include "tests/support/ref_block_copy.h"
 #include "zvopix.h"
 
@@ -131,6 +133,63 @@ TEST(CopyBlock, NullPointersWriteNothing) {
             return size.hp(s, 32, d, 16, 3, 1);
         });
 }
+
+// Hand-computed values over 2x2-tiled operands (tests/support/phase_tiles.h).
+namespace hand_values {
+
+using namespace phase_tiles;
+
+using HalfSampleExport = StatusCode (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
+
+struct CopySize {
+    int w, h;
+    HalfSampleExport f;
+};
+const CopySize kCopySizes[] = {
+    {16, 16, zvoiCopy16x16HP_8u_C1R},
+    {16, 8, zvoiCopy16x8HP_8u_C1R},
+    {8, 4, zvoiCopy8x4HP_8u_C1R},
+    {8, 8, zvoiCopy8x8HP_8u_C1R},
+};
+
+
+TEST(CopyBlock, HalfSampleCopiesHandValues) {
+    for (const SourceTile& tile : kSourceTiles)
+        for (const CopySize& s : kCopySizes)
+            for (int32_t axes = 0; axes < 4; ++axes)
+                for (int32_t r = 0; r < 2; ++r)
+                    for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+                        const int32_t k = kHighBits[(li + static_cast<size_t>(axes)) % std::size(kHighBits)];
+                        SCOPED_TRACE(testing::Message() << tile.name << " " << s.w << "x" << s.h << " axes "
+                                                        << axes + 4 * k << " rounding " << r + 2 * k
+                                                        << " layout " << li);
+                        const int position = kAxesPosition[axes];
+                        auto src = ReferencePlane(LayoutAt(li), s.w, s.h, position);
+                        auto dst = MakePlane<uint8_t>(LayoutAt(li + 1), s.w, s.h);
+                        FillTile(src, tile.tile);
+                        ASSERT_EQ(StatusOk, s.f(src.base(), src.pitch(), dst.base(), dst.pitch(), axes + 4 * k,
+                                                r + 2 * k));
+                        EXPECT_EQ(dst.Samples(), PhaseBlock<uint8_t>(s.w, s.h, [&](int phase) {
+                                      return tile.pred[position][r][phase];
+                                  }));
+                        EXPECT_TRUE(dst.GuardsIntact());
+                    }
+    for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+        SCOPED_TRACE(testing::Message() << "full-sample copies, layout " << li);
+        auto src16 = MakePlane<uint8_t>(LayoutAt(li), 16, 16), dst16 = MakePlane<uint8_t>(LayoutAt(li + 1), 16, 16);
+        auto src8 = MakePlane<uint8_t>(LayoutAt(li), 8, 8), dst8 = MakePlane<uint8_t>(LayoutAt(li + 1), 8, 8);
+        FillTile(src16, kTileA);
+        FillTile(src8, kTileA);
+        ASSERT_EQ(StatusOk, zvoiCopy16x16_8u_C1R(src16.base(), src16.pitch(), dst16.base(), dst16.pitch()));
+        ASSERT_EQ(StatusOk, zvoiCopy8x8_8u_C1R(src8.base(), src8.pitch(), dst8.base(), dst8.pitch()));
+        EXPECT_EQ(dst16.Samples(), PhaseBlock<uint8_t>(16, 16, [](int phase) { return kPredA[0][0][phase]; }));
+        EXPECT_EQ(dst8.Samples(), PhaseBlock<uint8_t>(8, 8, [](int phase) { return kPredA[0][0][phase]; }));
+        EXPECT_TRUE(dst16.GuardsIntact());
+        EXPECT_TRUE(dst8.GuardsIntact());
+    }
+}
+
+}  // namespace hand_values
 
 }  // namespace
 }  // namespace zvopix::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,6 +120,40 @@ TEST(Dct2x4x8, RoundTripOfSamples) {
 TEST(Dct2x4x8, NullPointer) {
     EXPECT_EQ(zvoiDCT2x4x8Frw_16s_C1I(nullptr), StatusNullPointer);
     EXPECT_EQ(zvoiDCT2x4x8Inv_16s_C1I(nullptr), StatusNullPointer);
+}
+
+// The forward 2-4-8 DCT of samples in -256..255 lies within 1 of the
+// real-valued transform rounded to the nearest integer, at every coefficient.
+TEST(Dct2x4x8, ForwardWithinOneOfTheRealTransform) {
+    const uint64_t seed = zvopix::test::kDefaultSeed;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Rng rng(seed);
+    double basisV[4][4], basisU[8][8];
+    for (int v = 0; v < 4; ++v)
+        for (int z = 0; z < 4; ++z) basisV[v][z] = std::cos(M_PI * v * (2 * z + 1) / 8.0) * (v == 0 ? M_SQRT1_2 : 1.0);
+    for (int u = 0; u < 8; ++u)
+        for (int x = 0; x < 8; ++x) basisU[u][x] = std::cos(M_PI * u * (2 * x + 1) / 16.0) * (u == 0 ? M_SQRT1_2 : 1.0);
+    for (int trial = 0; trial < 300; ++trial) {
+        Block p(64);
+        const int lo = trial % 3 == 0 ? 0 : -256, hi = 255;
+        for (auto& x : p) x = static_cast<int16_t>(trial % 5 == 4 ? (rng.Bit() ? hi : lo) : rng.Range(lo, hi));
+        Block coeffs = p;
+        ASSERT_EQ(zvoiDCT2x4x8Frw_16s_C1I(coeffs.data()), StatusOk);
+        for (int v = 0; v < 4; ++v)
+            for (int u = 0; u < 8; ++u) {
+                double sum = 0, diff = 0;
+                for (int z = 0; z < 4; ++z)
+                    for (int x = 0; x < 8; ++x) {
+                        const double w = basisV[v][z] * basisU[u][x];
+                        sum += (p[8 * (2 * z) + x] + p[8 * (2 * z + 1) + x]) * w;
+                        diff += (p[8 * (2 * z) + x] - p[8 * (2 * z + 1) + x]) * w;
+                    }
+                ASSERT_LE(std::abs(coeffs[8 * v + u] - std::lround(sum / 4)), 1)
+                    << "trial " << trial << " v " << v << " u " << u;
+                ASSERT_LE(std::abs(coeffs[8 * (v + 4) + u] - std::lround(diff / 4)), 1)
+                    << "trial " << trial << " v " << v + 4 << " u " << u;
+            }
+    }
 }
 
 }  // namespace

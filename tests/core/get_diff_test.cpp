@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/get_diff.h"
+#include "tests/support/phase_tiles.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_get_diff.h"
 #include "tests/support/rng.h"
@@ -393,6 +394,108 @@ TEST(GetDiff, NullPointersWriteNothing) {
         }
     }
 }
+
+// Hand-computed values over 2x2-tiled operands (tests/support/phase_tiles.h).
+namespace hand_values {
+
+using namespace phase_tiles;
+
+struct OneRefSize {
+    const char* name;
+    int w, h;
+    OneRefExport f;
+};
+const OneRefSize kOneRefSizes[] = {
+    {"16x16", 16, 16, zvoiGetDiff16x16_8u16s_C1}, {"16x8", 16, 8, zvoiGetDiff16x8_8u16s_C1},
+    {"8x16", 8, 16, zvoiGetDiff8x16_8u16s_C1},    {"8x8", 8, 8, zvoiGetDiff8x8_8u16s_C1},
+    {"8x4", 8, 4, zvoiGetDiff8x4_8u16s_C1},       {"4x4", 4, 4, zvoiGetDiff4x4_8u16s_C1},
+};
+
+struct TwoRefSize {
+    const char* name;
+    int w, h;
+    TwoRefExport f;
+};
+const TwoRefSize kTwoRefSizes[] = {
+    {"16x16", 16, 16, zvoiGetDiff16x16B_8u16s_C1}, {"16x8", 16, 8, zvoiGetDiff16x8B_8u16s_C1},
+    {"8x16", 8, 16, zvoiGetDiff8x16B_8u16s_C1},    {"8x8", 8, 8, zvoiGetDiff8x8B_8u16s_C1},
+    {"8x4", 8, 4, zvoiGetDiff8x4B_8u16s_C1},
+};
+
+// Bits of a HalfSampleCode other than 2-3, which the exports ignore.
+constexpr int32_t kCodeJunk[] = {0, 1, 2, 3, 16, -16, 0x7ffffff0 & ~12, INT32_MIN};
+// Rounding values with the low 16 bits 0 and 1.
+constexpr int32_t kRoundings[2][3] = {{0, 65536, INT32_MIN}, {1, 65537, -65535}};
+
+TEST(GetDiff, GetDiffOneReferenceHandValues) {
+    for (const SourceTile& src : kSourceTiles)
+        for (const OneRefSize& s : kOneRefSizes)
+            for (int position = 0; position < 4; ++position)
+                for (int t = 0; t < 2; ++t)
+                    for (size_t li = 0; li < StandardLayouts().size(); ++li)
+                        for (bool withPred : {false, true}) {
+                            const int32_t code = 4 * position + kCodeJunk[(li + position) % std::size(kCodeJunk)];
+                            const int32_t rounding = kRoundings[t][(li + position) % 3];
+                            SCOPED_TRACE(testing::Message() << src.name << " " << s.name << " code " << code
+                                                            << " rounding " << rounding << " layout " << li
+                                                            << " pred " << withPred);
+                            auto ref = phase_tiles::ReferencePlane(LayoutAt(li), s.w, s.h, position);
+                            auto cur = MakePlane<uint8_t>(LayoutAt(li + 1), s.w, s.h);
+                            auto diff = MakePlane<int16_t>(LayoutAt(li + 2), s.w, s.h);
+                            auto pred = MakePlane<int16_t>(LayoutAt(li + 3), s.w, s.h);
+                            FillTile(ref, src.tile);
+                            FillTile(cur, kTileCur);
+                            FillConstant<int16_t>(diff, 0x5555);
+                            FillConstant<int16_t>(pred, -0x2222);
+                            ASSERT_EQ(StatusOk, s.f(cur.base(), cur.pitch(), ref.base(), ref.pitch(), diff.base(),
+                                                    diff.pitch(), withPred ? pred.base() : nullptr,
+                                                    withPred ? pred.pitch() : 0, code, rounding));
+                            const auto p = [&](int phase) { return src.pred[position][t][phase]; };
+                            EXPECT_EQ(Values(diff), PhaseBlock<int16_t>(s.w, s.h, [&](int phase) {
+                                          return kTileCur[phase >> 1][phase & 1] - p(phase);
+                                      }));
+                            EXPECT_EQ(Values(pred), withPred ? PhaseBlock<int16_t>(s.w, s.h, p)
+                                                             : std::vector<int16_t>(size_t(s.w * s.h), -0x2222));
+                            EXPECT_TRUE(diff.GuardsIntact());
+                            EXPECT_TRUE(pred.GuardsIntact());
+                        }
+}
+
+// Tile A is the first reference, tile B the second; every pair of positions
+// gives a different prediction, so a slot taken from the wrong pair shows.
+TEST(GetDiff, GetDiffTwoReferencesHandValues) {
+    for (const TwoRefSize& s : kTwoRefSizes)
+        for (int slot = 0; slot < 16; ++slot)
+            for (int t = 0; t < 2; ++t)
+                for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+                    const int i1 = slot & 3, i2 = slot >> 2;
+                    const int32_t code1 = 4 * i1 + kCodeJunk[(li + slot) % std::size(kCodeJunk)];
+                    const int32_t code2 = 4 * i2 + kCodeJunk[(li + slot + 3) % std::size(kCodeJunk)];
+                    const int32_t rounding = kRoundings[t][(li + slot) % 3];
+                    SCOPED_TRACE(testing::Message() << s.name << " codes " << code1 << ", " << code2
+                                                    << " rounding " << rounding << " layout " << li);
+                    auto ref1 = phase_tiles::ReferencePlane(LayoutAt(li), s.w, s.h, i1);
+                    auto ref2 = phase_tiles::ReferencePlane(LayoutAt(li + 3), s.w, s.h, i2);
+                    auto cur = MakePlane<uint8_t>(LayoutAt(li + 1), s.w, s.h);
+                    auto diff = MakePlane<int16_t>(LayoutAt(li + 2), s.w, s.h);
+                    FillTile(ref1, kTileA);
+                    FillTile(ref2, kTileB);
+                    FillTile(cur, kTileCur);
+                    FillConstant<int16_t>(diff, 0x5555);
+                    ASSERT_EQ(StatusOk, s.f(cur.base(), cur.pitch(), ref1.base(), ref1.pitch(), code1, ref2.base(),
+                                            ref2.pitch(), code2, diff.base(), diff.pitch(), rounding));
+                    const auto q = [&](int phase) {
+                        return (kPredA[i1][t][phase] + kPredB[i2][t][phase] + 1) >> 1;
+                    };
+                    ASSERT_EQ(q(0), kBiPhase0[t][slot]);
+                    EXPECT_EQ(Values(diff), PhaseBlock<int16_t>(s.w, s.h, [&](int phase) {
+                                  return kTileCur[phase >> 1][phase & 1] - q(phase);
+                              }));
+                    EXPECT_TRUE(diff.GuardsIntact());
+                }
+}
+
+}  // namespace hand_values
 
 }  // namespace
 }  // namespace zvopix::test

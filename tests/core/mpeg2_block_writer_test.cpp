@@ -24,6 +24,8 @@ constexpr const int32_t* kZigzag = kMpeg2Zigzag;
 
 struct EncodeTable {
     RunLevelEncodeTable* t = nullptr;
+    StatusCode status = StatusOk;
+    explicit EncodeTable(const std::vector<int32_t>& list) : status(zvoiCreateRLEncodeTable(list.data(), &t)) {}
     explicit EncodeTable(const std::vector<VlcEntry>& entries) {
         const auto list = MakeCodeList({5, 6, 6}, entries, ListForm::RunLevel);
         EXPECT_EQ(zvoiCreateRLEncodeTable(list.data(), &t), StatusOk);
@@ -472,6 +474,100 @@ TEST(Mpeg2BlockWriter, ArgumentChecks) {
         EXPECT_EQ(s.freeBits, 0);
         EXPECT_EQ(predictor, 3);
     }
+}
+
+// Writes one block into zero words whose first word already holds 32 - freeBits
+// bits, and checks the words, the cursor and the predictor.
+struct WriterCase {
+    const char* what;
+    bool intra;
+    int16_t dc;            // block[0]
+    int32_t predictor;     // intra only
+    std::vector<std::pair<int, int16_t>> ac;  // (scan position, value)
+    int32_t count;
+    uint32_t firstWord;
+    int32_t freeBits;
+    std::vector<uint32_t> words;
+    int32_t wordAfter, freeAfter;
+};
+
+void RunWriterCases(const std::vector<WriterCase>& cases, const DcSizeTable* dcTable,
+                    const RunLevelEncodeTable* table, int32_t eobLength, int32_t eobCode) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int16_t block[64] = {};
+        block[0] = c.dc;
+        for (auto [pos, v] : c.ac) block[kMpeg2Zigzag[pos]] = v;
+        std::vector<uint32_t> buffer(c.words.size() + 1, 0);
+        buffer[0] = c.firstWord;
+        uint32_t* w = buffer.data();
+        int32_t freeBits = c.freeBits;
+        int32_t predictor = c.predictor;
+        const StatusCode s =
+            c.intra ? zvoiPutIntraBlock(&w, &freeBits, block, &predictor, dcTable, table, kMpeg2Zigzag, eobLength,
+                                        eobCode, c.count)
+                    : zvoiPutNonIntraBlock(&w, &freeBits, block, table, kMpeg2Zigzag, eobLength, eobCode, c.count);
+        ASSERT_EQ(s, StatusOk);
+        std::vector<uint32_t> want = c.words;
+        want.push_back(0);
+        EXPECT_EQ(buffer, want);
+        EXPECT_EQ(w - buffer.data(), c.wordAfter);
+        EXPECT_EQ(freeBits, c.freeAfter);
+        EXPECT_EQ(predictor, c.intra ? c.dc : c.predictor);
+    }
+}
+
+TEST(Mpeg2BlockWriter, IntraBlocksWithTableOneAndChromaDc) {
+    // DC 300 after 45: size 8, 11111110, then 255 as 11111111. AC in zigzag
+    // order: (0, 1) 100, (0, -2) 1101, (2, 7) escape 000001 000010
+    // 000000000111, (34, 100) escape 000001 100010 000001100100, (22, -1)
+    // 0000000011111 1, end of block 0110: 89 bits.
+    const std::vector<std::pair<int, int16_t>> ac = {{1, 1}, {2, -2}, {5, 7}, {40, 100}, {63, -1}};
+    const std::vector<WriterCase> cases = {
+        {"all five coefficients", true, 300, 45, ac, 5, 0, 32, {0xFEFF9A08u, 0x400E0C40u, 0xC801FB00u}, 2, 7},
+        {"count 2 leaves the rest unwritten", true, 300, 45, ac, 2, 0, 32, {0xFEFF9AC0u}, 0, 5},
+        {"count 0: DC and end of block", true, 300, 45, ac, 0, 0, 32, {0xFEFF6000u}, 0, 12},
+        // DC -1 after 0: size 1 (01), bit 0, end of block: 0100110 after 20 bits.
+        {"after bits already in the word", true, -1, 0, {}, 0, 0xAAAAA000u, 12, {0xAAAAA4C0u}, 0, 5},
+    };
+    const std::vector<int32_t> dcTable = Mpeg2DcSizeTable(kMpeg2DcSizeChroma);
+    const EncodeTable tb(MakeCodeList({5, 6, 6}, Mpeg2RunLevelEntries(kMpeg2TableOne), ListForm::RunLevel));
+    ASSERT_EQ(tb.status, StatusOk);
+    RunWriterCases(cases, dcTable.data(), tb.t, 4, 6);
+}
+
+TEST(Mpeg2BlockWriter, NonIntraBlocksWithTableZero) {
+    // 3 first: (0, 3) 001010; (0, -1) 111; (2, 2) 00001000; (25, 1)
+    // 00000000111000; (0, -1) 111; end of block 10. After 27 bits 101...
+    const std::vector<std::pair<int, int16_t>> ac = {{1, -1}, {4, 2}, {30, 1}, {31, -1}};
+    const std::vector<WriterCase> cases = {
+        {"after 27 bits, ends with one bit free", false, 3, 0, ac, 5, 0xB6DB6DA0u, 5, {0xB6DB6DA5u, 0x70800E3Cu}, 1,
+         1},
+        {"count 2", false, 3, 0, ac, 2, 0xB6DB6DA0u, 5, {0xB6DB6DA5u, 0x78000000u}, 1, 26},
+        // -1 first: 11; (2, 2) 00001000; (0, 1) 110 for a later +1; 10: 15 bits.
+        {"short code, then the table's +1", false, -1, 0, {{3, 2}, {4, 1}}, 3, 0, 32, {0xC2340000u}, 0, 17},
+    };
+    const EncodeTable tb(MakeCodeList({5, 6, 6}, Mpeg2RunLevelEntries(kMpeg2TableZero), ListForm::RunLevel));
+    ASSERT_EQ(tb.status, StatusOk);
+    RunWriterCases(cases, nullptr, tb.t, 2, 2);
+}
+
+TEST(Mpeg2BlockWriter, EscapesForARunWithoutCodes) {
+    // Codes for runs 0 and 2 only, one level each: 110/111 (0, +-1), 0100/0101
+    // (2, +-1). First +1: 10; (1, 1): run 1 has no codes, escape 000001
+    // 000001 000000000001; (2, -1) 0101; (0, 2): above run 0's centre, escape
+    // 000001 000000 000000000010; end of block 10: 56 bits.
+    const std::vector<VlcEntry> entries = {{"110", 0, 1},   {"111", 0, -1},   {"0100", 2, 1},
+                                           {"0101", 2, -1}, {"10", 254, 0},   {"000001", 255, 0}};
+    const EncodeTable tb(MakeCodeList({6}, entries, ListForm::RunLevel));
+    ASSERT_EQ(tb.status, StatusOk);
+    EXPECT_EQ(tb.t[0], (2 << 20) | (34 << 10) | 22);
+    EXPECT_EQ(tb.t[2], 28);
+    EXPECT_EQ(tb.t[7], -1);  // run 1's centre
+    const std::vector<WriterCase> cases = {
+        {"non-intra", false, 1, 0, {{2, 1}, {5, -1}, {6, 2}}, 4, 0, 32, {0x81040054u, 0x10000A00u}, 1, 8},
+    };
+    RunWriterCases(cases, nullptr, tb.t, 2, 2);
 }
 
 }  // namespace

@@ -163,4 +163,38 @@ TEST(RunLevelEncodeTable, NullPointers) {
     EXPECT_EQ(t, nullptr);
 }
 
+TEST(RunLevelEncodeTable, EncodeTablesOfTheMpeg2CoefficientTables) {
+    // Both tables: runs 0..31 with 40, 18, 5, 4, ... levels, so O(0) = 4 * (31
+    // + 2 + 40) = 292, O(1) = 292 + 4 * (40 + 18 + 1) = 528, O(2) = 624,
+    // O(3) = 664, O(31) = 1140; 224 entries, so 4 * 224 + 8 * 31 + 12 bytes.
+    struct Word {
+        int index;
+        int32_t value;
+    };
+    struct Case {
+        const Mpeg2AcTable* table;
+        std::vector<Word> words;
+    };
+    const std::vector<Case> cases = {
+        // End of block 10: (2 << 4) | 2 = 34; escape 000001: (1 << 4) | 6 = 22.
+        {&kMpeg2TableZero,
+         {{0, (31 << 20) | (34 << 10) | 22}, {1, 292}, {2, 528}, {3, 624}, {4, 664}, {32, 1140},
+          {73, 40}, {72, 0x70003},  {74, 0x60003},     // (0, -1) 111, (0, 1) 110
+          {33, 0x210010}, {113, 0x200010},             // (0, -40), (0, 40): 000000000010000s
+          {132, 18}, {150, 0x200011},                  // run 1 centre, (1, 18) 0000000000010000 0
+          {156, 5}, {151, 0x29000E},                   // run 2 centre, (2, -5) 0000000010100 1
+          {285, 1}, {284, 0x370011}, {286, 0x360011}}}, // run 31: (31, -1), (31, 1) 0000000000011011s
+        // End of block 0110: (6 << 4) | 4 = 100.
+        {&kMpeg2TableOne,
+         {{0, (31 << 20) | (100 << 10) | 22}, {1, 292}, {32, 1140}, {73, 40},
+          {72, 0x50003}, {74, 0x40003}, {71, 0xD0004}, {75, 0xC0004}}},  // (0, +-1) 10s, (0, +-2) 110s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table->endOfBlock);
+        const EncodeTable tb(MakeCodeList({5, 6, 6}, Mpeg2RunLevelEntries(*c.table), ListForm::RunLevel));
+        ASSERT_EQ(tb.status, StatusOk);
+        for (const Word& w : c.words) EXPECT_EQ(tb.t[w.index], w.value) << "word " << w.index;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/support/plane.h"
 #include "tests/support/ref_sad.h"
+#include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
 namespace {
@@ -17,6 +18,9 @@ using zvopix::HalfSample;
 using zvopix::kHalfCodeOrder;
 using zvopix::test::Rng;
 using zvopix::test::StandardLayouts;
+using zvopix::test::Gradient;
+using zvopix::test::kSlotOffset;
+using zvopix::test::Operand;
 
 template <class T>
 using MetricExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, int32_t*, int32_t);
@@ -257,6 +261,99 @@ void CheckNullPointers(const MetricCase<T> (&cases)[N]) {
 TEST(HalfSampleMetrics, NullPointers) {
     CheckNullPointers(kCases8u);
     CheckNullPointers(kCases16u);
+}
+
+using Sad8Export = StatusCode (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t*, int32_t);
+using Sad16Export = StatusCode (*)(const uint16_t*, int32_t, const uint16_t*, int32_t, int32_t*, int32_t);
+
+struct Metric8Case {
+    const char* name;
+    Sad8Export fn;
+    int width, height;
+    int32_t bySlot[4];  // full, vertical, horizontal, both
+};
+
+const Metric8Case kMetric8Cases[] = {
+    // 16x16: sum(r) = 256 * 61 = 15616; 16x8: 128 * 41 = 5248; 8x8: 64 * 29 = 1856; 4x4: 16 * 13 = 208.
+    {"SAD16x16_8u", zvoiSAD16x16_8u32s, 16, 16, {15616, 15616 + 3 * 256, 15616 + 2 * 256, 15616 + 4 * 256}},
+    {"SAD16x8_8u", zvoiSAD16x8_8u32s_C1R, 16, 8, {5248, 5248 + 3 * 128, 5248 + 2 * 128, 5248 + 4 * 128}},
+    {"SAD8x8_8u", zvoiSAD8x8_8u32s_C1R, 8, 8, {1856, 1856 + 3 * 64, 1856 + 2 * 64, 1856 + 4 * 64}},
+    // Always the full-sample position, whatever the code.
+    {"SAD4x4_8u", zvoiSAD4x4_8u32s, 4, 4, {208, 208, 208, 208}},
+    // sum((r + k)^2) = sum(r^2) + 2k sum(r) + k^2 W H, with sum(r^2) = 65248 (8x8), 3384 (4x4).
+    {"SSD8x8_8u", zvoiSSD8x8_8u32s_C1R, 8, 8,
+     {65248, 65248 + 6 * 1856 + 9 * 64, 65248 + 4 * 1856 + 4 * 64, 65248 + 8 * 1856 + 16 * 64}},
+    {"SSD4x4_8u", zvoiSSD4x4_8u32s_C1R, 4, 4,
+     {3384, 3384 + 6 * 208 + 9 * 16, 3384 + 4 * 208 + 4 * 16, 3384 + 8 * 208 + 16 * 16}},
+};
+
+struct Metric16Case {
+    const char* name;
+    Sad16Export fn;
+    int width, height;
+    int32_t sumR;  // sum of 3x + 5y + 1 over the block
+};
+
+// Every difference is 40000 or more: exact, not wrapped or clamped.
+const Metric16Case kMetric16Cases[] = {
+    {"SAD16x16_16u", zvoiSAD16x16_16u32s_C1R, 16, 16, 15616},
+    {"SAD8x8_16u", zvoiSAD8x8_16u32s_C1R, 8, 8, 1856},
+    {"SAD4x4_16u", zvoiSAD4x4_16u32s_C1R, 4, 4, 208},
+};
+
+TEST(HalfSampleMetrics, HalfSampleMetricsOnAGradientAtEveryCode) {
+    for (bool negative : {false, true}) {
+        for (const Metric8Case& c : kMetric8Cases) {
+            const Operand<uint8_t> cur(c.width, c.height, negative, [](int, int) { return 0; });
+            for (int32_t code = 0; code < 16; ++code) {
+                SCOPED_TRACE(testing::Message() << c.name << " code " << code << " negative " << negative);
+                const int slot = code >> 2;
+                const bool full = c.fn == zvoiSAD4x4_8u32s;
+                // The reference holds exactly the samples the position reads.
+                const int w = c.width + (!full && (slot & 2) ? 1 : 0), h = c.height + (!full && (slot & 1) ? 1 : 0);
+                const Operand<uint8_t> ref(w, h, negative, Gradient);
+                int32_t result = -1;
+                ASSERT_EQ(c.fn(cur.base(), cur.pitch(), ref.base(), ref.pitch(), &result, code), StatusOk);
+                EXPECT_EQ(result, c.bySlot[slot]);
+            }
+        }
+        for (const Metric16Case& c : kMetric16Cases) {
+            const Operand<uint16_t> cur(c.width, c.height, negative, [](int, int) { return 0; });
+            for (int32_t code = 0; code < 16; ++code) {
+                SCOPED_TRACE(testing::Message() << c.name << " code " << code << " negative " << negative);
+                const int slot = code >> 2;
+                const Operand<uint16_t> ref(c.width + ((slot & 2) ? 1 : 0), c.height + ((slot & 1) ? 1 : 0), negative,
+                                            [](int x, int y) { return 40000 + Gradient(x, y); });
+                int32_t result = -1;
+                ASSERT_EQ(c.fn(cur.base(), cur.pitch(), ref.base(), ref.pitch(), &result, code), StatusOk);
+                const int32_t n = c.width * c.height;
+                EXPECT_EQ(result, 40000 * n + c.sumR + kSlotOffset[slot] * n);
+            }
+        }
+    }
+}
+
+TEST(HalfSampleMetrics, IdenticalBlocksMeasureZero) {
+    auto pattern = [](int x, int y) { return (x * 37 + y * 91 + 13) % 256; };
+    for (const Metric8Case& c : kMetric8Cases) {
+        SCOPED_TRACE(c.name);
+        const Operand<uint8_t> a(c.width, c.height, false, pattern);
+        const Operand<uint8_t> b(c.width, c.height, true, pattern);
+        for (int32_t code = 0; code < 4; ++code) {
+            int32_t result = -1;
+            ASSERT_EQ(c.fn(a.base(), a.pitch(), b.base(), b.pitch(), &result, code), StatusOk);
+            EXPECT_EQ(result, 0);
+        }
+    }
+    auto pattern16 = [](int x, int y) { return (x * 4099 + y * 30011 + 7) % 65536; };
+    for (const Metric16Case& c : kMetric16Cases) {
+        SCOPED_TRACE(c.name);
+        const Operand<uint16_t> a(c.width, c.height, false, pattern16);
+        const Operand<uint16_t> b(c.width, c.height, true, pattern16);
+        int32_t result = -1;
+        ASSERT_EQ(c.fn(a.base(), a.pitch(), b.base(), b.pitch(), &result, 3), StatusOk);
+        EXPECT_EQ(result, 0);
+    }
 }
 
 }  // namespace

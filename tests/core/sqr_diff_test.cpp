@@ -7,6 +7,7 @@
 #include "tests/support/plane.h"
 #include "tests/support/ref_block_stats.h"
 #include "tests/support/rng.h"
+#include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
@@ -207,6 +208,48 @@ TEST(SqrDiffSubSad, ArgumentChecks) {
         EXPECT_EQ(std::vector<int16_t>(dst, dst + 64), std::vector<int16_t>(64, 0x1234));
         EXPECT_EQ(sad, kSentinel);
     }
+}
+
+// SqrDiff against the gradient from a source of 7s: (r + k - 7)^2 summed, with
+// sum(r) = 15616 and sum(r^2) = 1137536 over 16x16, so
+// sum((r + k - 7)^2) = 1137536 + 2 (k - 7) 15616 + 256 (k - 7)^2.
+TEST(SqrDiff16x16, SqrDiffOnAGradientAtEveryPosition) {
+    const int32_t codes[4] = {HalfSampleFull, HalfSampleVertical, HalfSampleHorizontal, HalfSampleBoth};
+    for (bool negative : {false, true})
+        for (int slot = 0; slot < 4; ++slot) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " negative " << negative);
+            const Operand<uint8_t> src(16, 16, negative, [](int, int) { return 7; });
+            const Operand<uint8_t> ref(16 + ((slot & 2) ? 1 : 0), 16 + ((slot & 1) ? 1 : 0), !negative, Gradient);
+            const int32_t k = kSlotOffset[slot] - 7;
+            int32_t result = -1;
+            ASSERT_EQ(zvoiSqrDiff16x16_8u32s(src.base(), src.pitch(), ref.base(), ref.pitch(), codes[slot], &result),
+                      StatusOk);
+            EXPECT_EQ(result, 1137536 + 2 * k * 15616 + 256 * k * k);
+        }
+}
+
+// Two references, each predicted at its own position and rounded on its own:
+// the forward gradient at slot a gives r + k_a; the backward reference is the
+// gradient plus 1, whose predictions are r + 1 + k_b. Their rounded average is
+// r + ((k_a + k_b + 2) >> 1), so against a source of zeros the result is
+// sum((r + m)^2) = 1137536 + 2 m 15616 + 256 m^2 with m = (k_a + k_b + 2) >> 1.
+// Codes carry noise outside bits 2-3, which is ignored.
+TEST(SqrDiff16x16B, SqrDiffTwoReferencesAtEveryPairOfPositions) {
+    const int32_t noise[4] = {0, 1, 16, 0x73};
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b) {
+            SCOPED_TRACE(testing::Message() << "forward slot " << a << " backward slot " << b);
+            const Operand<uint8_t> src(16, 16, (a + b) % 2, [](int, int) { return 0; });
+            const Operand<uint8_t> fwd(16 + ((a & 2) ? 1 : 0), 16 + ((a & 1) ? 1 : 0), a % 2, Gradient);
+            const Operand<uint8_t> bwd(16 + ((b & 2) ? 1 : 0), 16 + ((b & 1) ? 1 : 0), b % 2,
+                                       [](int x, int y) { return Gradient(x, y) + 1; });
+            const int32_t m = (kSlotOffset[a] + kSlotOffset[b] + 2) >> 1;
+            int32_t result = -1;
+            ASSERT_EQ(zvoiSqrDiff16x16B_8u32s(src.base(), src.pitch(), fwd.base(), fwd.pitch(), 4 * a | noise[b],
+                                              bwd.base(), bwd.pitch(), 4 * b | noise[a], &result),
+                      StatusOk);
+            EXPECT_EQ(result, 1137536 + 2 * m * 15616 + 256 * m * m);
+        }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/support/plane.h"
 #include "tests/support/ref_sad.h"
+#include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
 namespace {
@@ -14,6 +15,7 @@ using zvopix::test::MakePlane;
 using zvopix::test::Plane;
 using zvopix::test::Rng;
 using zvopix::test::StandardLayouts;
+using zvopix::test::Operand;
 
 template <class T, class E>
 using SubBlockExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, E*, int32_t);
@@ -164,6 +166,56 @@ void CheckNullPointers(const SubBlockCase<T, E> (&cases)[N]) {
 TEST(SubBlockSads, NullPointers) {
     CheckNullPointers(kCases8u);
     CheckNullPointers(kCases16u);
+}
+
+// Constant 16-bit blocks: every entry is the sub-block's sample count times the
+// exact difference, also when the pair straddles 32768 or spans the whole range.
+TEST(SubBlockSads, SixteenBitSubBlockSadsAreExact) {
+    struct Case {
+        uint16_t cur, ref;
+        uint32_t perSample;
+    };
+    const Case cases[] = {{32767, 0, 32767}, {40000, 30000, 10000}, {30000, 40000, 10000}, {0, 65535, 65535}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cur << " against " << c.ref);
+        const Operand<uint16_t> cur(16, 16, true, [&](int, int) { return c.cur; });
+        const Operand<uint16_t> ref(16, 16, false, [&](int, int) { return c.ref; });
+        uint32_t e[16];
+        ASSERT_EQ(zvoiSAD16x16Blocks4x4_16u32u_C1R(cur.base(), cur.pitch(), ref.base(), ref.pitch(), e, 0), StatusOk);
+        EXPECT_EQ(std::vector<uint32_t>(e, e + 16), std::vector<uint32_t>(16, 16 * c.perSample));
+        ASSERT_EQ(zvoiSAD16x16Blocks8x8_16u32u_C1R(cur.base(), cur.pitch(), ref.base(), ref.pitch(), e, 0), StatusOk);
+        EXPECT_EQ(std::vector<uint32_t>(e, e + 4), std::vector<uint32_t>(4, 64 * c.perSample));
+    }
+}
+
+// Sub-block entries follow raster order: the current block holds b + 1 in
+// 4x4 block b against a reference of zeros, so 4x4 entry b is 16 (b + 1) and
+// 8x8 entry k the sum of its four 4x4 blocks.
+TEST(SubBlockSads, SubBlockSadOrder) {
+    auto blockIndex = [](int x, int y) { return 4 * (y / 4) + x / 4 + 1; };
+    const Operand<uint8_t> cur8(16, 16, true, blockIndex);
+    const Operand<uint8_t> ref8(16, 16, false, [](int, int) { return 0; });
+    const Operand<uint16_t> cur16(16, 16, false, blockIndex);
+    const Operand<uint16_t> ref16(16, 16, true, [](int, int) { return 0; });
+    uint16_t e8[16];
+    uint32_t e16[16];
+    ASSERT_EQ(zvoiSAD16x16Blocks4x4_8u16u(cur8.base(), cur8.pitch(), ref8.base(), ref8.pitch(), e8, 12), StatusOk);
+    ASSERT_EQ(zvoiSAD16x16Blocks4x4_16u32u_C1R(cur16.base(), cur16.pitch(), ref16.base(), ref16.pitch(), e16, 12),
+              StatusOk);
+    for (int b = 0; b < 16; ++b) {
+        EXPECT_EQ(e8[b], 16 * (b + 1)) << b;
+        EXPECT_EQ(e16[b], static_cast<uint32_t>(16 * (b + 1))) << b;
+    }
+    // 8x8 block k = 2 by + bx covers 4x4 blocks 8 by + 2 bx + {0, 1, 4, 5}.
+    const int expected8x8[4] = {16 * (1 + 2 + 5 + 6), 16 * (3 + 4 + 7 + 8), 16 * (9 + 10 + 13 + 14),
+                                16 * (11 + 12 + 15 + 16)};
+    ASSERT_EQ(zvoiSAD16x16Blocks8x8_8u16u(cur8.base(), cur8.pitch(), ref8.base(), ref8.pitch(), e8, 4), StatusOk);
+    ASSERT_EQ(zvoiSAD16x16Blocks8x8_16u32u_C1R(cur16.base(), cur16.pitch(), ref16.base(), ref16.pitch(), e16, 4),
+              StatusOk);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(e8[k], expected8x8[k]) << k;
+        EXPECT_EQ(e16[k], static_cast<uint32_t>(expected8x8[k])) << k;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/phase_tiles.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_get_diff.h"
 #include "tests/support/rng.h"
@@ -136,6 +137,45 @@ TEST(SubBlock, NullPointersWriteNothing) {
     for (const auto& f : kSub8u) CheckNullPointers(f);
     for (const auto& f : kSub16u) CheckNullPointers(f);
 }
+
+// Hand-computed values over 2x2-tiled operands (tests/support/phase_tiles.h).
+namespace hand_values {
+
+using namespace phase_tiles;
+
+// Tile A minus tile B for 8-bit samples; for 16-bit samples the differences
+// 0 - 1, 65535 - 0, 32768 - 0 and 40 - 65535 taken modulo 65536.
+constexpr int kSubAB[4] = {-10, 80, 170, -20};
+constexpr Tile<uint16_t> kTileA16 = {{0, 65535}, {32768, 40}};
+constexpr Tile<uint16_t> kTileB16 = {{1, 0}, {0, 65535}};
+constexpr int kSubAB16[4] = {-1, -1, -32768, 41};
+
+template <class T>
+void ExpectSubtraction(const char* name, int n,
+                       StatusCode (*f)(const T*, int32_t, const T*, int32_t, int16_t*, int32_t), const Tile<T>& a,
+                       const Tile<T>& b, const int (&expected)[4]) {
+    for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+        SCOPED_TRACE(testing::Message() << name << " layout " << li);
+        auto s1 = MakePlane<T>(LayoutAt(li), n, n);
+        auto s2 = MakePlane<T>(LayoutAt(li + 1), n, n);
+        auto d = MakePlane<int16_t>(LayoutAt(li + 2), n, n);
+        FillTile(s1, a);
+        FillTile(s2, b);
+        ASSERT_EQ(StatusOk, f(s1.base(), s1.pitch(), s2.base(), s2.pitch(), d.base(), d.pitch()));
+        EXPECT_EQ(Values(d), PhaseBlock<int16_t>(n, n, [&](int phase) { return expected[phase]; }));
+        EXPECT_TRUE(d.GuardsIntact());
+    }
+}
+
+TEST(SubBlock, SubtractionHandValues) {
+    ExpectSubtraction<uint8_t>("Sub16x16_8u16s", 16, zvoiSub16x16_8u16s_C1R, kTileA, kTileB, kSubAB);
+    ExpectSubtraction<uint8_t>("Sub8x8_8u16s", 8, zvoiSub8x8_8u16s_C1R, kTileA, kTileB, kSubAB);
+    ExpectSubtraction<uint8_t>("Sub4x4_8u16s", 4, zvoiSub4x4_8u16s_C1R, kTileA, kTileB, kSubAB);
+    ExpectSubtraction<uint16_t>("Sub8x8_16u16s", 8, zvoiSub8x8_16u16s_C1R, kTileA16, kTileB16, kSubAB16);
+    ExpectSubtraction<uint16_t>("Sub4x4_16u16s", 4, zvoiSub4x4_16u16s_C1R, kTileA16, kTileB16, kSubAB16);
+}
+
+}  // namespace hand_values
 
 }  // namespace
 }  // namespace zvopix::test

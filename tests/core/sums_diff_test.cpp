@@ -6,6 +6,7 @@
 #include "tests/support/plane.h"
 #include "tests/support/ref_block_stats.h"
 #include "tests/support/rng.h"
+#include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
@@ -191,6 +192,62 @@ void CheckNullPointers(const SumsDiffForm<Sample, Sum>& form) {
 TEST(SumsDiff, ArgumentChecks) {
     for (const auto& form : kForms8u) CheckNullPointers(form);
     for (const auto& form : kForms16u) CheckNullPointers(form);
+}
+
+// One difference at row 5, column 2 of an 8x8 block lies in 4x4 block 2 (rows
+// 4-7, columns 0-3), at difference index 16 * 2 + 4 * 1 + 2 = 38. The 16-bit
+// difference 100 - 40100 wraps to 25536.
+TEST(SumsDiff, SumsDiff8x8Placement) {
+    auto with = [](int base, int odd) { return [=](int x, int y) { return x == 2 && y == 5 ? odd : base; }; };
+    const Operand<uint8_t> src8(8, 8, true, with(9, 3));
+    const Operand<uint8_t> pred8(8, 8, false, with(9, 250));
+    const Operand<uint16_t> src16(8, 8, false, with(500, 100));
+    const Operand<uint16_t> pred16(8, 8, true, with(500, 40100));
+    int16_t sums8[4], diff8[64], diff16[64];
+    int32_t sums16[4];
+    ASSERT_EQ(zvoiSumsDiff8x8Blocks4x4_8u16s_C1(src8.base(), src8.pitch(), pred8.base(), pred8.pitch(), sums8, diff8),
+              StatusOk);
+    ASSERT_EQ(zvoiSumsDiff8x8Blocks4x4_16u32s_C1R(src16.base(), src16.pitch(), pred16.base(), pred16.pitch(), sums16,
+                                                  diff16),
+              StatusOk);
+    std::vector<int16_t> expected8(64, 0), expected16(64, 0);
+    expected8[38] = -247;
+    expected16[38] = 25536;
+    EXPECT_EQ(std::vector<int16_t>(diff8, diff8 + 64), expected8);
+    EXPECT_EQ(std::vector<int16_t>(diff16, diff16 + 64), expected16);
+    EXPECT_EQ(std::vector<int16_t>(sums8, sums8 + 4), (std::vector<int16_t>{0, 0, -247, 0}));
+    EXPECT_EQ(std::vector<int32_t>(sums16, sums16 + 4), (std::vector<int32_t>{0, 0, 25536, 0}));
+    // The sums-only 8-bit kernel gives the same sums.
+    ASSERT_EQ(zvoiSumsDiff8x8Blocks4x4_8u16s_C1(src8.base(), src8.pitch(), pred8.base(), pred8.pitch(), sums8, nullptr),
+              StatusOk);
+    EXPECT_EQ(std::vector<int16_t>(sums8, sums8 + 4), (std::vector<int16_t>{0, 0, -247, 0}));
+}
+
+// Sums follow raster order of the 4x4 blocks: a source holding b + 1 in block b
+// of a 16x16 block against a prediction of zeros sums to 16 (b + 1), and the
+// differences of block b are its 16 values b + 1 in a row.
+TEST(SumsDiff, SumsDiff16x16Order) {
+    auto blockIndex = [](int x, int y) { return 4 * (y / 4) + x / 4 + 1; };
+    const Operand<uint8_t> src8(16, 16, false, blockIndex);
+    const Operand<uint8_t> pred8(16, 16, true, [](int, int) { return 0; });
+    const Operand<uint16_t> src16(16, 16, true, blockIndex);
+    const Operand<uint16_t> pred16(16, 16, false, [](int, int) { return 0; });
+    int16_t sums8[16], diff8[256], diff16[256];
+    int32_t sums16[16];
+    ASSERT_EQ(zvoiSumsDiff16x16Blocks4x4_8u16s_C1(src8.base(), src8.pitch(), pred8.base(), pred8.pitch(), sums8,
+                                                  diff8),
+              StatusOk);
+    ASSERT_EQ(zvoiSumsDiff16x16Blocks4x4_16u32s_C1R(src16.base(), src16.pitch(), pred16.base(), pred16.pitch(),
+                                                    sums16, diff16),
+              StatusOk);
+    for (int b = 0; b < 16; ++b) {
+        EXPECT_EQ(sums8[b], 16 * (b + 1)) << b;
+        EXPECT_EQ(sums16[b], 16 * (b + 1)) << b;
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(diff8[16 * b + i], b + 1) << b << " " << i;
+            EXPECT_EQ(diff16[16 * b + i], b + 1) << b << " " << i;
+        }
+    }
 }
 
 }  // namespace

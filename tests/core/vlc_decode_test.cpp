@@ -339,4 +339,62 @@ TEST(WordReader, ReadsEveryWidthAtEveryBitIndex) {
     }
 }
 
+TEST(VlcDecode, DecodeKnownStreams) {
+    // 0 -> 5 at bit 31 of a word whose top bit is 0: 3 bits read, 2 given back.
+    const OwnedTable nine({0, 1, 3, 1, 0, 5, 1, 2, 7, 2, 6, 9, 7, -4, -1});
+    {
+        const uint32_t words[2] = {0x7FFFFFFFu, 0};
+        const uint32_t* p = words;
+        int32_t bit = 31, v = 0;
+        EXPECT_EQ(zvoiDecodeHuffmanOne_1u32s(&p, &bit, &v, nine.t), StatusOk);
+        EXPECT_EQ(v, 5);
+        EXPECT_EQ(p, words);
+        EXPECT_EQ(bit, 30);
+    }
+    // MPEG-2 luminance DC sizes through widths 3, 6, from bit 13 of the first
+    // word: 100 (0), 111111111 (11), 00 (1) across the word end, 1111110 (8).
+    const OwnedTable dc(MakeCodeList({3, 6}, Mpeg2DcSizeEntries(kMpeg2DcSizeLuma), ListForm::Value));
+    {
+        const uint32_t words[3] = {0xFFFFE7FCu, 0xFC000000u, 0};
+        const uint32_t* p = words;
+        int32_t bit = 13;
+        struct Step {
+            int32_t size, word, bit;
+        };
+        for (const Step& s : {Step{0, 0, 10}, Step{11, 0, 1}, Step{1, 1, 31}, Step{8, 1, 24}}) {
+            int32_t v = -1;
+            ASSERT_EQ(zvoiDecodeHuffmanOne_1u32s(&p, &bit, &v, dc.t), StatusOk);
+            EXPECT_EQ(v, s.size);
+            EXPECT_EQ(p - words, s.word);
+            EXPECT_EQ(bit, s.bit);
+        }
+    }
+    // Table B-14 pairs through widths 5, 6, 6: 001010 (0, 3), 111 (0, -1),
+    // 00001000 (2, 2), 00000000111000 (25, 1), 111 (0, -1) across the word
+    // end, 10 (end of block), then zeros, which no code starts with.
+    const OwnedTable b14(MakeCodeList({5, 6, 6}, Mpeg2RunLevelEntries(kMpeg2TableZero), ListForm::RunLevel),
+                         ListForm::RunLevel);
+    {
+        const uint32_t words[3] = {0x2B840071u, 0xE0000000u, 0};
+        const uint32_t* p = words;
+        int32_t bit = 31;
+        struct Step {
+            StatusCode status;
+            int32_t run, level, word, bit;
+        };
+        const Step steps[] = {{StatusOk, 0, 3, 0, 25},  {StatusOk, 0, -1, 0, 22}, {StatusOk, 2, 2, 0, 14},
+                              {StatusOk, 25, 1, 0, 0},  {StatusOk, 0, -1, 1, 29}, {StatusOk, 254, 0, 1, 27},
+                              {StatusBadCode, 0x5A, 0x1234, 1, 27}};
+        for (const Step& s : steps) {
+            uint8_t run = 0x5A;
+            int16_t level = 0x1234;
+            ASSERT_EQ(zvoiDecodeHuffmanPair_1u16s(&p, &bit, b14.t, &run, &level), s.status);
+            EXPECT_EQ(run, s.run);
+            EXPECT_EQ(level, s.level);
+            EXPECT_EQ(p - words, s.word);
+            EXPECT_EQ(bit, s.bit);
+        }
+    }
+}
+
 }  // namespace

@@ -275,4 +275,39 @@ TEST(VlcTableBuild, FirstTableBuildBindsTheSideAllocator) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child run failed";
 }
 
+TEST(VlcTableBuild, DecodeTableLayouts) {
+    struct Case {
+        const char* what;
+        bool runLevel;
+        std::vector<int32_t> list;
+        std::vector<uint32_t> words;
+    };
+    const std::vector<Case> cases = {
+        // One level of width 3: 0 -> 5, 10 -> 7, 110 -> 9, 111 -> -4.
+        {"nine-word table", false,
+         {0, 1, 3, 1, 0, 5, 1, 2, 7, 2, 6, 9, 7, -4, -1},
+         {3, 0x502, 0x502, 0x502, 0x502, 0x701, 0x701, 0x900, 0xFFFFFC00u}},
+        // Widths 2, 2 and the one code 101: first-level slot 2 links to word 5,
+        // whose slots 2 and 3 (the last bit 1, shifted left by 1) take the leaf.
+        {"3-bit code under widths 2, 2", false,
+         {0, 2, 2, 2, 0, 0, 1, 5, 6, -1},
+         {2, kMarker, kMarker, 0x580, kMarker, 2, kMarker, kMarker, 0x601, 0x601}},
+        // 0 -> (run 4, level -3), 10 -> (255, -1), 11 unassigned.
+        {"run-level leaves", true,
+         {0, 1, 2, 1, 0, 4, -3, 1, 2, 255, -1, -1},
+         {2, 0xFFFD0401u, 0xFFFD0401u, 0xFFFFFF00u, kMarker}},
+        // Width 1 then 1: 1 -> -1, 01 -> 2, 00 listed twice (3, then 4).
+        {"duplicate in a sub-table", false,
+         {0, 2, 1, 1, 1, 1, -1, 3, 1, 2, 0, 3, 0, 4, -1},
+         {1, 0x380, 0xFFFFFF00u, 1, 0x400, 0x200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table tb;
+        Build(c.list, c.runLevel ? ListForm::RunLevel : ListForm::Value, tb);
+        ASSERT_EQ(tb.status, StatusOk);
+        for (size_t i = 0; i < c.words.size(); ++i) EXPECT_EQ(tb.t[i], c.words[i]) << "word " << i;
+    }
+}
+
 }  // namespace

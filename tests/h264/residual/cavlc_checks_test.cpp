@@ -2,10 +2,15 @@
 // the chroma DC short cuts and the encoder-side symbol rules.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/cavlc_tables_fixture.h"
+#include "tests/support/cavlc_writer.h"
+#include "tests/support/h264_scans.h"
 #include "tests/support/word_bit_writer.h"
 #include "zvopix.h"
 
@@ -399,5 +404,447 @@ TEST(CavlcSymbols, ArgumentChecks) {
     EXPECT_EQ(zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s(src, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, nullptr), StatusNullPointer);
     EXPECT_EQ(s.tc, 0);  // written by the one successful call above (one zero visited), by no other
 }
+
+// Known-answer streams for the decoders and the symbol preparation, coded by
+// hand from H.264's code tables and level syntax; the expected coefficients are
+// worked out from the standard's rules, not by the library's own writer.
+namespace known_answers {
+
+using zvopix::test::CavlcCode;
+using zvopix::test::kZigzag4x4ScanToRaster;
+using zvopix::test::WordBitWriter;
+
+// The zigzag scan with junk above the low four bits of each entry.
+constexpr int32_t kZigzagHighBits[16] = {0 + 16, 1 - 16, 4 + 32, 8 - 48, 5 + 48, 2 + 64, 3, 6 - 64,
+                                         9 + 16, 12 - 32, 13, 10 + 16, 7, 11 - 16, 14 + 32, 15};
+
+// Words from '0'/'1' characters (others ignored), from bit 31 of word 0, padded
+// with ones so that a decoder reading too far decodes something else.
+std::vector<uint32_t> Stream(const std::string& s) {
+    WordBitWriter w;
+    for (char c : s)
+        if (c == '0' || c == '1') w.PutBit(c == '1');
+    for (int i = 0; i < 8; ++i) w.PutBit(1);
+    return w.Words(3);
+}
+
+// One value table (8 bits per level, as the shared fixture builds them) from
+// (length, code, value) rows, released at the end of the test.
+class OwnTable {
+public:
+    explicit OwnTable(const std::vector<CavlcCode>& rows) {
+        const std::vector<int32_t> list = zvopix::test::MakeCodeList(
+            rows, [](const CavlcCode& r) { return r.b; }, [](const CavlcCode&) { return true; });
+        EXPECT_EQ(zvoiHuffmanTableInitAlloc_32s(list.data(), &table_), StatusOk);
+    }
+    ~OwnTable() { zvoiHuffmanTableFree_32s(table_); }
+    OwnTable(const OwnTable&) = delete;
+    OwnTable& operator=(const OwnTable&) = delete;
+    const uint32_t* get() const { return table_; }
+
+private:
+    uint32_t* table_ = nullptr;
+};
+
+struct Decoded {
+    StatusCode status;
+    int consumed;  // bits between the entry position and the cursor left
+    uint16_t count;
+    ptrdiff_t advanced;
+    std::vector<int32_t> out;
+};
+
+constexpr int32_t kFill = 0x5A5A;
+
+template <class Coeff>
+Decoded DecodeBlock(const std::vector<uint32_t>& words, int32_t nC, int16_t maxNumCoeff,
+                    const uint32_t* const* coeffToken, const uint32_t* const* totalZeros,
+                    const uint32_t* const* runBefore, const int32_t* scan) {
+    const uint32_t* word = words.data();
+    int32_t bit = 31;
+    uint16_t count = 0xBEEF;
+    std::vector<Coeff> out(16, static_cast<Coeff>(kFill));
+    Coeff* cursor = out.data();
+    StatusCode s;
+    if constexpr (sizeof(Coeff) == 2)
+        s = zvoiDecodeCAVLCCoeffs_H264_1u16s(&word, &bit, &count, &cursor, nC, maxNumCoeff, coeffToken, totalZeros,
+                                             runBefore, scan);
+    else
+        s = zvoiDecodeCAVLCCoeffs_H264_1u32s(&word, &bit, &count, &cursor, nC, maxNumCoeff, coeffToken, totalZeros,
+                                             runBefore, scan);
+    return {s, static_cast<int>((word - words.data()) * 32 + (31 - bit)), count, cursor - out.data(),
+            std::vector<int32_t>(out.begin(), out.end())};
+}
+
+template <class Coeff>
+Decoded DecodeBlock(const std::vector<uint32_t>& words, int32_t nC, int16_t maxNumCoeff, const int32_t* scan) {
+    return DecodeBlock<Coeff>(words, nC, maxNumCoeff, Tables().coeffToken, Tables().totalZeros4x4, Tables().runBefore,
+                              scan);
+}
+
+std::vector<int32_t> Low16(const std::vector<int32_t>& v) {
+    std::vector<int32_t> r;
+    for (int32_t x : v) r.push_back(static_cast<int16_t>(x));
+    return r;
+}
+
+// Whole streams of one block; each case spells out the symbols its bits carry.
+TEST(CavlcBlock, BlockStreams) {
+    struct Case {
+        const char* name;
+        std::string bits;
+        int32_t nC;
+        int16_t maxNumCoeff;
+        const int32_t* scan;
+        uint16_t count;
+        std::vector<int32_t> out;  // block order
+    };
+    const Case cases[] = {
+        // coeff_token TotalCoeff 11, TrailingOnes 3; signs + - +. suffixLength
+        // starts at 0 and the first level gets no +2: "01" is -1 (suffixLength
+        // 1 now); "1 1" -1; "0001 0" +4 (> 3: suffixLength 2); "001 11" -6 (not
+        // > 6); "0001 10" +8 (suffixLength 3); "1 000" +1; "01 101" -7; "1 001"
+        // -1. total_zeros 2; run_before 1, 0, 1: zerosLeft is 0 with eight
+        // levels left, which fill scan 7..0.
+        {"TrailingOnes 3, TotalCoeff 11",
+         "00000000001100 010 01 11 00010 00111 000110 1000 01101 1001 001 01 1 0", 0, 16, kRaster, 11,
+         {-1, -7, 1, 8, -6, 4, -1, -1, 0, 1, -1, 0, 1, 0, 0, 0}},
+        // TotalCoeff 11, TrailingOnes 2 (signs - -): suffixLength starts at 1 and
+        // the first level "1 0" is +2, not +1; "01 1" -2; seven "1 0" +1;
+        // total_zeros 0.
+        {"TrailingOnes 2, TotalCoeff 11", "00000000001001 11 10 011 10 10 10 10 10 10 10 0000", 1, 16, kRaster,
+         11, {1, 1, 1, 1, 1, 1, 1, -2, 2, -1, -1, 0, 0, 0, 0, 0}},
+        // TotalCoeff 3, no trailing ones: "00001" is code 4 + 2 = +4, so
+        // suffixLength becomes 2; "1 11" -2; level_prefix 15 at suffixLength 2
+        // reads 12 bits: (15 << 2) + 7 = 67, -34. total_zeros 0.
+        {"first level 4, then level_prefix 15 at suffixLength 2",
+         "000000111 00001 111 0000000000000001 000000000111 0101", 1, 16, kRaster, 3, {-34, -2, 4}},
+        // TotalCoeff 1: level_prefix 15 at suffixLength 0 reads 12 bits:
+        // 15 + 0x123 + 15 + 2 = 323, -162.
+        {"level_prefix 15, suffixLength 0", "000101 0000000000000001 000100100011 1", 0, 16, kRaster, 1, {-162}},
+        // level_prefix 16 reads 13 bits and adds 4096: 15 + 4 + 15 + 4096 + 2 = 4132, +2067.
+        {"level_prefix 16", "000101 00000000000000001 0000000000100 1", 0, 16, kRaster, 1, {2067}},
+        // level_prefix 19, 16 suffix bits 18526: 15 + 18526 + 15 + 61440 + 2 =
+        // 79998, +40000; total_zeros 3 puts it at scan index 3.
+        {"escape level 40000", "000101 00000000000000000001 0100100001011110 0011", 0, 16, kRaster, 1,
+         {0, 0, 0, 40000}},
+        // Fixed-length code 111111: TotalCoeff 16, TrailingOnes 3, signs + + +;
+        // "001" +2 (no +2 adjustment), then twelve "1 1" -1; no total_zeros.
+        {"TotalCoeff 16 through the fixed-length code", "111111 000 001 11 11 11 11 11 11 11 11 11 11 11 11", 8, 16,
+         kZigzag4x4ScanToRaster, 16, {-1, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, 1, -1, -1, 1, 1}},
+        // AC block: TotalCoeff 1 with one trailing one, sign -, total_zeros 3:
+        // scan index 0 + 3 + 1 = 4, block index 5 by the entry's low four bits.
+        {"AC block", "01 1 0011", 0, 15, kZigzagHighBits, 1, {0, 0, 0, 0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> words = Stream(c.bits);
+        int length = 0;
+        for (char ch : c.bits) length += ch == '0' || ch == '1';
+        std::vector<int32_t> want = c.out;
+        want.resize(16, 0);
+        // nC 8 must not look at the coeff_token tables at all.
+        const uint32_t* const noTables[3] = {};
+        const uint32_t* const* token = c.nC >= 8 ? noTables : Tables().coeffToken;
+        const Decoded d32 = DecodeBlock<int32_t>(words, c.nC, c.maxNumCoeff, token, Tables().totalZeros4x4,
+                                                 Tables().runBefore, c.scan);
+        const Decoded d16 = DecodeBlock<int16_t>(words, c.nC, c.maxNumCoeff, token, Tables().totalZeros4x4,
+                                                 Tables().runBefore, c.scan);
+        for (const Decoded& d : {d32, d16}) {
+            EXPECT_EQ(d.status, StatusOk);
+            EXPECT_EQ(d.count, c.count);
+            EXPECT_EQ(d.advanced, 16);
+            EXPECT_EQ(d.consumed, length);
+        }
+        EXPECT_EQ(d32.out, want);
+        EXPECT_EQ(d16.out, Low16(want));
+    }
+}
+
+// nC 0..7 reach exactly entry nC < 4 ? nC / 2 : 2 of the coeff_token tables:
+// every other entry is null, and each stream is the chosen table's code for an
+// empty block.
+TEST(CavlcBlock, CoeffTokenTableByNc) {
+    const char* emptyCode[3] = {"1", "11", "1111"};
+    for (int32_t nC = 0; nC < 8; ++nC) {
+        SCOPED_TRACE(nC);
+        const int entry = nC < 4 ? nC / 2 : 2;
+        const uint32_t* token[3] = {};
+        token[entry] = Tables().coeffToken[entry];
+        const std::vector<uint32_t> words = Stream(std::string(emptyCode[entry]) + "0000");
+        for (const Decoded& d :
+             {DecodeBlock<int32_t>(words, nC, 16, token, Tables().totalZeros4x4, Tables().runBefore, kRaster),
+              DecodeBlock<int16_t>(words, nC, 16, token, Tables().totalZeros4x4, Tables().runBefore, kRaster)}) {
+            EXPECT_EQ(d.status, StatusOk);
+            EXPECT_EQ(d.count, 0);
+            EXPECT_EQ(d.advanced, 0);
+            EXPECT_EQ(d.consumed, static_cast<int>(std::string(emptyCode[entry]).size()));
+            EXPECT_EQ(d.out, std::vector<int32_t>(16, kFill));
+        }
+    }
+}
+
+// The low 16 bits of maxNumCoeff decide, whatever a caller leaves above them.
+TEST(CavlcBlock, MaxNumCoeffLow16Bits) {
+    using Wide16 = StatusCode (*)(const uint32_t**, int32_t*, uint16_t*, int16_t**, int32_t, int32_t,
+                                  const uint32_t* const*, const uint32_t* const*, const uint32_t* const*,
+                                  const int32_t*);
+    const auto wide = reinterpret_cast<Wide16>(reinterpret_cast<void (*)()>(&zvoiDecodeCAVLCCoeffs_H264_1u16s));
+    const std::vector<uint32_t> words = Stream("01 1 0011");
+    for (const auto& [maxNumCoeff, want] : {std::pair{0x10010, StatusOk}, std::pair{0x7FFF000F, StatusOk},
+                                            std::pair{0x1000E, StatusOutOfRange}, std::pair{0x10011, StatusOutOfRange}}) {
+        SCOPED_TRACE(maxNumCoeff);
+        const uint32_t* word = words.data();
+        int32_t bit = 31;
+        uint16_t count = 0;
+        int16_t out[16];
+        int16_t* cursor = out;
+        EXPECT_EQ(wide(&word, &bit, &count, &cursor, 0, maxNumCoeff, Tables().coeffToken, Tables().totalZeros4x4,
+                       Tables().runBefore, kRaster),
+                  want);
+        if (want == StatusOk) {
+            EXPECT_EQ(out[(maxNumCoeff & 0xFFFF) == 15 ? 4 : 3], -1);
+        }
+    }
+}
+
+// Codes the tables do not hold and values the block cannot take. A refusal at
+// the coeff_token leaves everything as it was; a later one writes the count and
+// zeroes the block, and the 32-bit form leaves its cursor after every bit the
+// refused walk read (8 + 8 bits for the tables here), the 16-bit form at the
+// block's start.
+TEST(CavlcRefusals, HandCodedStreams) {
+    const OwnTable negativeZeros({{1, -1, 1, 0x1}, {1, 1, 1, 0x0}});
+    const OwnTable badTokens({{0, (1 << 8) | 2, 2, 0x3}, {0, -(1 << 8), 2, 0x2}, {0, 17 << 8, 2, 0x1},
+                              {0, 16 << 8, 2, 0x0}});
+    const uint32_t* tokenTables[3] = {badTokens.get(), badTokens.get(), badTokens.get()};
+    const uint32_t* zerosTables[16];
+    for (int i = 0; i < 16; ++i) zerosTables[i] = negativeZeros.get();
+
+    struct Case {
+        const char* name;
+        std::string bits;
+        int16_t maxNumCoeff;
+        const uint32_t* const* token;
+        const uint32_t* const* zeros;
+        bool atToken;
+        int consumed32;
+        uint16_t count;
+        std::vector<int32_t> out;
+    };
+    const std::vector<int32_t> zeroed(16, 0);
+    const Case cases[] = {
+        // TotalCoeff 2, TrailingOnes 2, total_zeros 13: the run_before code for
+        // zerosLeft 13 starting 11 zero bits exists in no table.
+        {"no such run_before", "001 00 000001 00000000000 00000", 16, nullptr, nullptr, false, 3 + 2 + 6 + 16, 2,
+         zeroed},
+        // TotalCoeff 1 with one trailing one: 9 zero bits are no total_zeros code.
+        {"no such total_zeros", "01 0 000000000 0000000", 16, nullptr, nullptr, false, 3 + 16, 1, zeroed},
+        {"TotalCoeff 16 from a table in an AC block", "0000000000000100", 15, nullptr, nullptr, true, 0, 0xBEEF,
+         std::vector<int32_t>(16, kFill)},
+        {"TrailingOnes above TotalCoeff", "11", 16, tokenTables, nullptr, true, 0, 0xBEEF,
+         std::vector<int32_t>(16, kFill)},
+        {"negative coeff_token value", "10", 16, tokenTables, nullptr, true, 0, 0xBEEF,
+         std::vector<int32_t>(16, kFill)},
+        {"TotalCoeff 17", "01", 16, tokenTables, nullptr, true, 0, 0xBEEF, std::vector<int32_t>(16, kFill)},
+        // A negative total_zeros from the caller's table, after a 1-bit code.
+        {"negative total_zeros", "01 0 1", 16, nullptr, zerosTables, false, 3 + 8, 1, zeroed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> words = Stream(c.bits);
+        const uint32_t* const* token = c.token ? c.token : Tables().coeffToken;
+        const uint32_t* const* zeros = c.zeros ? c.zeros : Tables().totalZeros4x4;
+        const Decoded d32 = DecodeBlock<int32_t>(words, 0, c.maxNumCoeff, token, zeros, Tables().runBefore, kRaster);
+        const Decoded d16 = DecodeBlock<int16_t>(words, 0, c.maxNumCoeff, token, zeros, Tables().runBefore, kRaster);
+        for (const Decoded& d : {d32, d16}) {
+            EXPECT_EQ(d.status, StatusBadCode);
+            EXPECT_EQ(d.count, c.count);
+            EXPECT_EQ(d.advanced, 0);
+            EXPECT_EQ(d.out, c.out);
+        }
+        EXPECT_EQ(d32.consumed, c.atToken ? 0 : c.consumed32);
+        EXPECT_EQ(d16.consumed, 0);
+    }
+}
+
+struct ChromaDecoded {
+    StatusCode status;
+    int consumed;
+    uint16_t count;
+    ptrdiff_t advanced;
+    std::vector<int32_t> out;
+};
+
+// Runs one chroma DC form: N 4 or 8, 16- or 32-bit coefficients.
+template <class Coeff, int N>
+ChromaDecoded DecodeChroma(const std::vector<uint32_t>& words, const uint32_t* token,
+                           const uint32_t* const* zeros, const uint32_t* const* runs) {
+    const uint32_t* word = words.data();
+    int32_t bit = 31;
+    uint16_t count = 0xBEEF;
+    std::vector<Coeff> out(N, static_cast<Coeff>(kFill));
+    Coeff* cursor = out.data();
+    StatusCode s;
+    if constexpr (N == 4 && sizeof(Coeff) == 2)
+        s = zvoiDecodeCAVLCChromaDcCoeffs_H264_1u16s(&word, &bit, &count, &cursor, token, zeros, runs);
+    else if constexpr (N == 4)
+        s = zvoiDecodeCAVLCChromaDcCoeffs_H264_1u32s(&word, &bit, &count, &cursor, token, zeros, runs);
+    else if constexpr (sizeof(Coeff) == 2)
+        s = zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u16s(&word, &bit, &count, &cursor, token, zeros, runs);
+    else
+        s = zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u32s(&word, &bit, &count, &cursor, token, zeros, runs);
+    return {s, static_cast<int>((word - words.data()) * 32 + (31 - bit)), count, cursor - out.data(),
+            std::vector<int32_t>(out.begin(), out.end())};
+}
+
+template <int N>
+void ExpectChroma(const std::string& bits, uint16_t count, const std::vector<int32_t>& want) {
+    const std::vector<uint32_t> words = Stream(bits);
+    int length = 0;
+    for (char ch : bits) length += ch == '0' || ch == '1';
+    const auto& t = Tables();
+    const uint32_t* token = N == 4 ? t.coeffTokenChromaDc420 : t.coeffTokenChromaDc422;
+    const uint32_t* const* zeros = N == 4 ? t.totalZerosChromaDc420 : t.totalZerosChromaDc422;
+    const ChromaDecoded d32 = DecodeChroma<int32_t, N>(words, token, zeros, t.runBefore);
+    const ChromaDecoded d16 = DecodeChroma<int16_t, N>(words, token, zeros, t.runBefore);
+    for (const ChromaDecoded& d : {d32, d16}) {
+        EXPECT_EQ(d.status, StatusOk);
+        EXPECT_EQ(d.count, count);
+        EXPECT_EQ(d.advanced, N);
+        EXPECT_EQ(d.consumed, length);
+    }
+    EXPECT_EQ(d32.out, want);
+    EXPECT_EQ(d16.out, Low16(want));
+}
+
+TEST(CavlcChromaDc, ChromaDcStreams) {
+    // 4:2:0, TotalCoeff 3 with one trailing one (sign -); "1" is +2 (code 0 + 2),
+    // "01 1" -2; total_zeros 1; run_before 0, then 1: scan 3, 2 and 0.
+    {
+        SCOPED_TRACE("4:2:0 general path");
+        ExpectChroma<4>("0000011 1 1 011 0 1 0", 3, {-2, 0, 2, -1});
+    }
+    // 4:2:2, TotalCoeff 8, no trailing ones, no total_zeros: levels +2 -1 +1 +3
+    // -3 +1 -1 +2 land at block indices 7, 5, 3, 6, 4, 1, 2, 0.
+    {
+        SCOPED_TRACE("4:2:2 TotalCoeff 8");
+        ExpectChroma<8>("0000000000111 1 11 10 0010 0011 10 11 010", 8, {2, 1, -1, 1, -3, -1, 3, 2});
+    }
+    // TotalCoeff 1 without trailing ones, the escape level 40000 (level_prefix
+    // 19), total_zeros 0.
+    {
+        SCOPED_TRACE("4:2:0 escape");
+        ExpectChroma<4>("000111 00000000000000000001 0100100001011110 1", 1, {40000, 0, 0, 0});
+    }
+    {
+        SCOPED_TRACE("4:2:2 escape");
+        ExpectChroma<8>("0001111 00000000000000000001 0100100001011110 1", 1, {40000, 0, 0, 0, 0, 0, 0, 0});
+    }
+}
+
+// A run_before above zerosLeft from the caller's table is refused in every
+// chroma DC form, with the cursor after the 8 bits the walk read.
+TEST(CavlcChromaDc, ChromaDcRunBeyondZerosLeft) {
+    const OwnTable longRun({{1, 2, 1, 0x1}, {1, 0, 1, 0x0}});
+    const uint32_t* runs[15];
+    for (const uint32_t*& r : runs) r = longRun.get();
+    const auto& t = Tables();
+    // Both block sizes: TotalCoeff 2, TrailingOnes 2 ("001"), signs, total_zeros
+    // 1 ("01"), then the caller's run_before code "1", a run of 2.
+    const std::vector<uint32_t> words = Stream("001 00 01 1");
+    const ChromaDecoded results[] = {
+        DecodeChroma<int16_t, 4>(words, t.coeffTokenChromaDc420, t.totalZerosChromaDc420, runs),
+        DecodeChroma<int32_t, 4>(words, t.coeffTokenChromaDc420, t.totalZerosChromaDc420, runs),
+        DecodeChroma<int16_t, 8>(words, t.coeffTokenChromaDc422, t.totalZerosChromaDc422, runs),
+        DecodeChroma<int32_t, 8>(words, t.coeffTokenChromaDc422, t.totalZerosChromaDc422, runs),
+    };
+    for (size_t i = 0; i < std::size(results); ++i) {
+        SCOPED_TRACE(i);
+        const ChromaDecoded& d = results[i];
+        EXPECT_EQ(d.status, StatusBadCode);
+        EXPECT_EQ(d.count, 2);
+        EXPECT_EQ(d.advanced, 0);
+        EXPECT_EQ(d.consumed, 3 + 2 + 2 + 8);
+        EXPECT_EQ(d.out, std::vector<int32_t>(i < 2 ? 4 : 8, 0));
+    }
+}
+
+// The outputs of one symbol preparation, every level and run entry included:
+// entries the call does not write keep their fill.
+struct Prepared {
+    int t1, signs, tc, tz;
+    std::vector<int32_t> levels;
+    std::vector<int> runs;
+    bool operator==(const Prepared&) const = default;
+};
+
+void PrintTo(const Prepared& p, std::ostream* os) {
+    *os << "t1 " << p.t1 << " signs " << p.signs << " tc " << p.tc << " tz " << p.tz << " levels";
+    for (int32_t l : p.levels) *os << ' ' << l;
+    *os << " runs";
+    for (int r : p.runs) *os << ' ' << r;
+}
+
+constexpr int32_t kLevelFill = 0x7EE;
+constexpr uint8_t kRunFill = 0xEE;
+
+template <class Coeff, class Call>
+Prepared Prepare(Call call) {
+    uint8_t t1 = kRunFill, signs = kRunFill, tc = kRunFill, tz = kRunFill, runs[16];
+    Coeff levels[16];
+    for (Coeff& l : levels) l = kLevelFill;
+    for (uint8_t& r : runs) r = kRunFill;
+    EXPECT_EQ(call(&t1, &signs, &tc, &tz, levels, runs), StatusOk);
+    return {t1, signs, tc, tz, std::vector<int32_t>(levels, levels + 16), std::vector<int>(runs, runs + 16)};
+}
+
+// Expected outputs: the written levels and runs, the rest left at their fill.
+Prepared Want(int t1, int signs, int tc, int tz, std::vector<int32_t> levels, std::vector<int> runs) {
+    levels.resize(16, kLevelFill);
+    runs.resize(16, kRunFill);
+    return {t1, signs, tc, tz, levels, runs};
+}
+
+// Hand-worked symbols: zeros between trailing ones do not end them, the third
+// one does, the sign bits run first-to-last from bit TrailingOnes - 1, zeros
+// above the first coefficient are not counted, and the last run is not written.
+TEST(CavlcSymbols, PreparedSymbols) {
+    // Raster scan, values by scan index: 14: -1, 12: +1, 9: -1, 8: +1, 7: 3, 2: -5.
+    int32_t src[16] = {};
+    for (const auto& [scan, value] : {std::pair{14, -1}, std::pair{12, 1}, std::pair{9, -1}, std::pair{8, 1},
+                                      std::pair{7, 3}, std::pair{2, -5}})
+        src[scan] = value;
+    int16_t src16[16];
+    for (int i = 0; i < 16; ++i) src16[i] = static_cast<int16_t>(src[i]);
+    const int16_t dc420[4] = {0, 3, 0, 1};
+    const int32_t dc422[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+    const int16_t ones422[8] = {0, 0, -1, 0, 0, 1, 0, 0};
+
+    // Whole scan: trailing ones -1 +1 -1 (signs 101) with zeros between them,
+    // then the levels 1, 3, -5; runs 1, 2, 0, 0, 4 and two zeros below.
+    EXPECT_EQ(Prepare<int32_t>([&](auto... out) {
+                  return zvoiEncodeCoeffsCAVLC_H264_32s(src, 0, kRaster, 15, out...);
+              }),
+              Want(3, 0b101, 6, 9, {1, 3, -5}, {1, 2, 0, 0, 4}));
+    // Scan 3..12 in the 16-bit form: +1 -1 +1 are the trailing ones (signs 010),
+    // 3 a level, the zeros at 6..3 count and scan 2 is not visited.
+    EXPECT_EQ(Prepare<int16_t>([&](auto... out) {
+                  return zvoiEncodeCoeffsCAVLC_H264_16s(src16, 3, kRaster, 12, out...);
+              }),
+              Want(3, 0b010, 4, 6, {3}, {2, 0, 0}));
+    // 4:2:0, coding order 3, 2, 1, 0: +1, then the level 3 after one zero.
+    EXPECT_EQ(Prepare<int16_t>([&](auto... out) { return zvoiEncodeChromaDcCoeffsCAVLC_H264_16s(dc420, out...); }),
+              Want(1, 0, 2, 2, {3}, {1}));
+    // 4:2:2, coding order 7, 5, 3, 6, 4, 1, 2, 0.
+    EXPECT_EQ(Prepare<int32_t>([&](auto... out) { return zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s(dc422, out...); }),
+              Want(0, 0, 8, 0, {17, 15, 13, 16, 14, 11, 12, 10}, {0, 0, 0, 0, 0, 0, 0}));
+    // +1 at index 5 first, -1 at index 2 after the zeros at 3, 6, 4 and 1; the
+    // zero at 0 counts, the one at 7 (before the first coefficient) does not.
+    EXPECT_EQ(Prepare<int16_t>([&](auto... out) { return zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_16s(ones422, out...); }),
+              Want(2, 0b01, 2, 5, {}, {4}));
+}
+
+}  // namespace known_answers
 
 }  // namespace

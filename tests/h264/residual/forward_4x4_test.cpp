@@ -18,7 +18,6 @@
 namespace zvopix::test {
 namespace {
 
-
 template <class T>
 Plane<T> Block16(Edge edge, int misalign) {
     return Plane<T>(16, 1, 0, edge, misalign);
@@ -345,6 +344,137 @@ TEST(TransformQuantFwd4x4, ArgumentChecks) {
     // A null pScaleLevels selects the built-in factors and is no error.
     EXPECT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(src.data(), d32.data(), 87, &num, 1, kZigzag4x4RasterToScan, &last, nullptr),
               StatusOk);
+}
+
+template <class T>
+std::vector<T> Vec(const T* p, int n) {
+    return std::vector<T>(p, p + n);
+}
+
+// Residual row 0 = (20000, 0, 0, -20000): the row pass gives d = 40000, which
+// saturates to 32767 in the 16-bit form; 2d then wraps to -2, so the
+// intermediate row is (0, -2, 0, 32767). The 32-bit form is exact: W has
+// 80000, 40000, 160000, 80000 in the odd columns.
+TEST(TransformQuantFwd4x4, SaturationAndWrapOfTheDoublings) {
+    int16_t residual[16] = {20000, 0, 0, -20000};
+    struct Case {
+        int32_t qp, intra;
+        int16_t levels16[16];
+        int32_t count16, last16;
+        int32_t levels32[16];
+        int32_t count32, last32;
+    };
+    // W16 = (0, -2, 0, 32767 / 0, -4, 0, -2 / 0, -2, 0, 32767 / 0, -2, 0, 32767):
+    // at QP 0 only the 32767s survive: (32767 x 8066 + f) >> 15 = 8066 (intra)
+    // or 8065 (inter), (32767 x 5243 + f) >> 15 = 5243.
+    const Case cases[] = {
+        {0, 1, {0, 0, 0, 8066, 0, 0, 0, 0, 0, 0, 0, 8066, 0, 0, 0, 5243}, 3, 15,
+         {0, 19692, 0, 9846, 0, 25600, 0, 12800, 0, 19692, 0, 9846, 0, 12800, 0, 6400}, 8, 15},
+        {0, 0, {0, 0, 0, 8065, 0, 0, 0, 0, 0, 0, 0, 8065, 0, 0, 0, 5243}, 3, 15,
+         {0, 19692, 0, 9846, 0, 25600, 0, 12800, 0, 19692, 0, 9846, 0, 12800, 0, 6400}, 8, 15},
+        {20, 1, {0, 0, 0, 819, 0, 0, 0, 0, 0, 0, 0, 819, 0, 0, 0, 524}, 3, 15,
+         {0, 2000, 0, 1000, 0, 2560, 0, 1280, 0, 2000, 0, 1000, 0, 1280, 0, 640}, 8, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "qp " << c.qp << " intra " << c.intra);
+        int16_t d16[16];
+        int32_t d32[16], num, last;
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(residual, d16, c.qp, &num, c.intra, kZigzag4x4RasterToScan, &last, nullptr),
+                  StatusOk);
+        EXPECT_EQ(Vec(d16, 16), Vec(c.levels16, 16));
+        EXPECT_EQ(num, c.count16);
+        EXPECT_EQ(last, c.last16);
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(residual, d32, c.qp, &num, c.intra, kZigzag4x4RasterToScan, &last,
+                                                          nullptr),
+                  StatusOk);
+        EXPECT_EQ(Vec(d32, 16), Vec(c.levels32, 16));
+        EXPECT_EQ(num, c.count32);
+        EXPECT_EQ(last, c.last32);
+    }
+    // The in-place function wraps every step: W modulo 2^16 is (0, 14464, 0,
+    // -25536 / 0, 28928, 0, 14464 / ...); row 0 already holds the level
+    // (14464 x 8066 + 10922) >> 15 = 3560 > 2063, so the whole block keeps W.
+    int16_t block[16] = {20000, 0, 0, -20000};
+    int8_t n8 = 11;
+    uint8_t l8 = 22;
+    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block, 0, &n8, 1, kZigzag4x4RasterToScan, &l8), StatusLevelOverflow);
+    const int16_t wrapped[16] = {0, 14464, 0, -25536, 0, 28928, 0, 14464, 0, 14464, 0, -25536, 0, 14464, 0, -25536};
+    EXPECT_EQ(Vec(block, 16), Vec(wrapped, 16));
+    EXPECT_EQ(n8, 11);
+    EXPECT_EQ(l8, 22);
+}
+
+// A constant residual v transforms to 16 v at position 0 and zeros elsewhere.
+TEST(TransformQuantFwd4x4, ConstantResidualsAtTheEdgesOfQpAndTable) {
+    struct Case {
+        int16_t v;
+        int32_t qp, intra;
+        bool table;  // every entry 1000 (shift 11 + QP / 6), else the built-in factors
+        int32_t level;
+    };
+    const Case cases[] = {
+        // QP 87: s = 29, m = 9362, f = 178956970. 262128 x 9362 + f stays below 2^32.
+        {16383, 87, 1, false, 4},
+        {-16383, 87, 1, false, -4},
+        // 524272 x 9362 + f = 5087191434 is taken modulo 2^32: 792224138 >> 29 = 1.
+        {32767, 87, 1, false, 1},
+        {-32768, 87, 0, false, -1},
+        // (112 x 1000 + f) >> 11: f = 682 (intra) gives 55, f = 341 (inter) 54.
+        {7, 0, 1, true, 55},
+        {7, 0, 0, true, 54},
+        // s = 13: f = 2730 gives 14, f = 1365 gives 13.
+        {7, 17, 1, true, 14},
+        {7, 17, 0, true, 13},
+        {-300, 0, 1, true, -2344},
+        {-300, 0, 0, true, -2343},
+    };
+    const std::vector<int16_t> table(16, 1000);
+    int16_t scan[16];
+    for (int p = 0; p < 16; ++p) scan[p] = kZigzag4x4RasterToScan[p];
+    scan[0] = 200;  // the 32-bit outputs give the whole entry, the in-place byte its low seven bits
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.v << " qp " << c.qp << " intra " << c.intra << " table " << c.table);
+        const std::vector<int16_t> residual(16, c.v);
+        const int16_t* scale = c.table ? table.data() : nullptr;
+        int32_t d32[16], num = 0, last = 0;
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s32s_C1(residual.data(), d32, c.qp, &num, c.intra, scan, &last, scale),
+                  StatusOk);
+        EXPECT_EQ(d32[0], c.level);
+        for (int p = 1; p < 16; ++p) EXPECT_EQ(d32[p], 0) << p;
+        EXPECT_EQ(num, -1);
+        EXPECT_EQ(last, 200);
+        if (c.qp > 51) continue;
+        int16_t d16[16];
+        ASSERT_EQ(zvoiTransformQuantFwd4x4_H264_16s_C1(residual.data(), d16, c.qp, &num, c.intra, scan, &last, scale),
+                  StatusOk);
+        EXPECT_EQ(d16[0], c.level);
+        EXPECT_EQ(num, -1);
+        EXPECT_EQ(last, 200);
+    }
+    // In place at QP 10 (s = 16, m = 8192): 800 x 8192 >> 16 = 100 at position
+    // 0 alone; the last scan byte keeps the low seven bits of 200.
+    std::vector<int16_t> block(16, 50);
+    int8_t n8 = 0;
+    uint8_t l8 = 0;
+    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block.data(), 10, &n8, 0, scan, &l8), StatusOk);
+    EXPECT_EQ(block[0], 100);
+    EXPECT_EQ(n8, -1);
+    EXPECT_EQ(l8, 200 & 0x7F);
+}
+
+// A residual of 4000 at position 0 transforms to 4000 x (1, 2, 1, 1 / 2, 4, 2, 2
+// / 1, 2, 1, 1 / 1, 2, 1, 1). At QP 0, intra, row 0 quantises to 1600, 1969,
+// 1600, 984; row 1 holds (16000 x 5243 + 10922) >> 15 = 2560 > 2063.
+TEST(TransformQuantResidual4x4, InPlaceOverflowInRowOne) {
+    int16_t block[16] = {4000};
+    int8_t n8 = 11;
+    uint8_t l8 = 22;
+    ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block, 0, &n8, 1, kZigzag4x4RasterToScan, &l8), StatusLevelOverflow);
+    const int16_t expected[16] = {1600, 1969, 1600, 984,  8000, 16000, 8000, 8000,
+                                  4000, 8000, 4000, 4000, 4000, 8000,  4000, 4000};
+    EXPECT_EQ(Vec(block, 16), Vec(expected, 16));
+    EXPECT_EQ(n8, 11);
+    EXPECT_EQ(l8, 22);
 }
 
 }  // namespace

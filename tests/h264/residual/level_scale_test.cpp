@@ -1,6 +1,8 @@
 // Level-scale table builders: the standard's tables, known values, argument checks.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <array>
 #include <vector>
 
@@ -194,6 +196,49 @@ TEST(GenScaleLevel, ArgumentChecks) {
             ASSERT_EQ(fwd[p], 0x5A5A);
         }
     }
+}
+
+// The forward quantisation factors by QP % 6 and position class, as the
+// standard lists them: 4x4 classes (both even, both odd, other), 8x8 classes in
+// the order of normAdjust8x8's six values.
+constexpr int kQuant4x4[6][3] = {{13107, 5243, 8066}, {11916, 4660, 7490}, {10082, 4194, 6554},
+                                 {9362, 3647, 5825},  {8192, 3355, 5243},  {7282, 2893, 4559}};
+constexpr int kQuant8x8[6][6] = {{13107, 11428, 20972, 12222, 16777, 15481}, {11916, 10826, 19174, 11058, 14980, 14290},
+                                 {10082, 8943, 15978, 9675, 12710, 11985},   {9362, 8228, 14913, 8931, 11984, 11259},
+                                 {8192, 7346, 13159, 7740, 10486, 9777},     {7282, 6428, 11570, 6830, 9118, 8640}};
+
+// Class of each 8x8 raster position, written out row by row.
+constexpr int kClass8x8[64] = {
+    0, 3, 4, 3, 0, 3, 4, 3,  3, 1, 5, 1, 3, 1, 5, 1,  4, 5, 2, 5, 4, 5, 2, 5,  3, 1, 5, 1, 3, 1, 5, 1,
+    0, 3, 4, 3, 0, 3, 4, 3,  3, 1, 5, 1, 3, 1, 5, 1,  4, 5, 2, 5, 4, 5, 2, 5,  3, 1, 5, 1, 3, 1, 5, 1,
+};
+constexpr int kClass4x4[16] = {0, 2, 0, 2, 2, 1, 2, 1, 0, 2, 0, 2, 2, 1, 2, 1};
+
+// With every weight 1 the forward tables are the quantisation factors themselves.
+TEST(GenScaleLevel, UnitWeightsGiveEveryQuantFactor) {
+    uint8_t ones[64];
+    memset(ones, 1, sizeof ones);
+    for (int m = 0; m < 6; ++m) {
+        int16_t inv[64], fwd[64];
+        ASSERT_EQ(zvoiGenScaleLevel4x4_H264_8u16s_C1(ones, inv, fwd, m), StatusOk);
+        for (int p = 0; p < 16; ++p) EXPECT_EQ(fwd[p], kQuant4x4[m][kClass4x4[p]]) << m << " " << p;
+        ASSERT_EQ(zvoiGenScaleLevel8x8_H264_8u16s_D2(ones, 8, inv, fwd, m), StatusOk);
+        for (int p = 0; p < 64; ++p) EXPECT_EQ(fwd[p], kQuant8x8[m][kClass8x8[p]]) << m << " " << p;
+    }
+}
+
+// The 8x8 builder reads only the first 8 bytes of each row: a negative step
+// walks the rows upward from the first.
+TEST(GenScaleLevel, NegativeScaleStep) {
+    uint8_t rows[8 * 16];
+    memset(rows, 0xEE, sizeof rows);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) rows[16 * (7 - r) + c] = static_cast<uint8_t>(1 + r);
+    int16_t inv[64], fwd[64];
+    ASSERT_EQ(zvoiGenScaleLevel8x8_H264_8u16s_D2(rows + 16 * 7, -16, inv, fwd, 0), StatusOk);
+    EXPECT_EQ(inv[0], 20);        // row 0, weight 1, class 0
+    EXPECT_EQ(inv[8 * 7 + 7], 8 * 18);  // row 7, weight 8, class 1
+    EXPECT_EQ(fwd[8 * 2 + 2], 20972 / 3);
 }
 
 }  // namespace

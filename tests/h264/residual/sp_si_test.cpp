@@ -209,5 +209,51 @@ TEST(SPSI, ArgumentChecks) {
     }
 }
 
+// SP and SI blocks decoded with H.264's formulas: the prediction
+// 52 60 71 80 / 55 64 77 90 / 61 70 83 99 / 66 79 92 110 forward-transformed,
+// the levels added in the transform domain (SP) or to the prediction quantised
+// with QS (SI and switching SP), requantised with QS, dequantised, inverse-transformed.
+TEST(DequantTransformResidualSISP, Block4x4FromTheStandard) {
+    const uint8_t pred[16] = {52, 60, 71, 80, 55, 64, 77, 90, 61, 70, 83, 99, 66, 79, 92, 110};
+    int16_t predCoef[16];
+    ASSERT_EQ(zvoiTransformPrediction_H264_8u16s_C1(pred, 4, predCoef), StatusOk);
+    const int16_t expectCoef[16] = {1209, -340, 17, -45, -195, 74, -11, 27, 11, 4, -5, -3, -30, 22, 2, 6};
+    for (int p = 0; p < 16; ++p) ASSERT_EQ(predCoef[p], expectCoef[p]) << p;
+    const int16_t levels[16] = {3, -2, 1, 0, -1, 2, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1};
+    struct Case {
+        int qp, qs, switchFlag, acFlag;
+        int16_t samples[16];
+    };
+    const Case cases[] = {
+        {28, 30, 0, 1, {74, 73, 91, 90, 67, 68, 70, 111, 72, 57, 107, 132, 64, 91, 125, 152}},
+        {20, 36, 0, 1, {41, 54, 80, 93, 48, 61, 87, 100, 61, 74, 100, 113, 67, 80, 106, 119}},
+        {40, 30, 0, 0, {93, 102, 122, 132, 99, 109, 128, 138, 112, 122, 141, 151, 119, 128, 148, 158}},
+        {30, 24, 1, 1, {61, 68, 76, 83, 58, 67, 70, 99, 63, 66, 97, 120, 61, 86, 110, 135}},
+        {30, 24, 1, 0, {59, 70, 76, 87, 62, 74, 82, 94, 68, 82, 93, 107, 70, 85, 99, 114}},
+    };
+    for (const Case& c : cases) {
+        int16_t block[16];
+        memcpy(block, levels, sizeof block);
+        ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(block, predCoef, nullptr, c.acFlag, c.qp, c.qs,
+                                                                 c.switchFlag),
+                  StatusOk);
+        for (int p = 0; p < 16; ++p)
+            EXPECT_EQ(block[p], c.samples[p]) << c.qp << " " << c.qs << " " << c.switchFlag << " " << c.acFlag << " " << p;
+    }
+}
+
+// Chroma DC of SP and SI blocks with negative prediction DCs -1500 300 800 -200,
+// levels 2 -1 0 3, QP 30, QS 33: requantised levels -1 -4 -8 -10 (SP) and
+// -1 -5 -8 -9 (SI), dequantised with ((f x 224) << 5) >> 5.
+TEST(TransformDequantChromaDCSISP, ChromaDcFromTheStandard) {
+    const int16_t predDc[4] = {-1500, 300, 800, -200};
+    const int16_t expect[2][4] = {{-5152, 1120, 2912, 224}, {-5152, 1120, 2464, 672}};
+    for (int sw = 0; sw < 2; ++sw) {
+        int16_t levels[4] = {2, -1, 0, 3};
+        ASSERT_EQ(zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(levels, predDc, 30, 33, sw), StatusOk);
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(levels[p], expect[sw][p]) << sw << " " << p;
+    }
+}
+
 }  // namespace
 }  // namespace zvopix::test

@@ -378,5 +378,29 @@ TEST(InvTransformAdd8x8, ArgumentChecks) {
     }
 }
 
+// An impulse of 32767 at (0, 0): the exact row 0 is 32767, 49150, 32767, 40958,
+// 32767, 24576, 16383, 12287; the 16-bit forms saturate b4 = 32767 + 16383 and
+// y3 = 32767 + 8191, and the column pass goes on with the saturated values.
+TEST(FwdTransform8x8, ImpulseAtTheSaturationEdge) {
+    const int32_t exact[2][8] = {{32767, 49150, 32767, 40958, 32767, 24576, 16383, 12287},
+                                 {49150, 73725, 49150, 61437, 49150, 36864, 24574, 18430}};
+    const int16_t saturated[2][8] = {{32767, 32767, 32767, 32767, 32767, 24576, 16383, 8191},
+                                     {32767, 32767, 32767, 32767, 32767, 32767, 24574, 12286}};
+    std::vector<int16_t> src(64, 0);
+    src[0] = 32767;
+    int32_t d32[64];
+    int16_t d16[64];
+    ASSERT_EQ(zvoiTransformFwdLuma8x8_H264_16s32s_C1(src.data(), d32), StatusOk);
+    ASSERT_EQ(zvoiTransformFwdLuma8x8_H264_16s_C1(src.data(), d16), StatusOk);
+    std::vector<int16_t> inPlace = src;
+    ASSERT_EQ(zvoiTransformLuma8x8Fwd_H264_16s_C1I(inPlace.data()), StatusOk);
+    for (int v = 0; v < 2; ++v)
+        for (int u = 0; u < 8; ++u) {
+            EXPECT_EQ(d32[8 * v + u], exact[v][u]) << v << " " << u;
+            EXPECT_EQ(d16[8 * v + u], saturated[v][u]) << v << " " << u;
+            EXPECT_EQ(inPlace[static_cast<size_t>(8 * v + u)], saturated[v][u]) << v << " " << u;
+        }
+}
+
 }  // namespace
 }  // namespace zvopix::test

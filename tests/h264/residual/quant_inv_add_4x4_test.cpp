@@ -1,5 +1,5 @@
-// Dequantisation with a caller's level scale: the inverse DC transforms (2x2,
-// 2x4, luma 4x4) and the 4x4 addition functions, 16- and 32-bit coefficients.
+// Dequantisation with a caller's level scale in the 4x4 addition functions,
+// 16- and 32-bit coefficients.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -13,139 +13,6 @@
 
 namespace zvopix::test {
 namespace {
-
-using Dc16 = StatusCode (*)(int16_t*, int32_t, const int16_t*);
-using Dc32 = StatusCode (*)(int32_t*, int32_t, const int16_t*);
-
-struct DcFamily {
-    const char* name;
-    int values, maxQp16, maxQp32, qpOffset;
-    Dc16 export16;
-    Dc32 export32;
-    void (*ref16)(int16_t*, int, const int16_t*);
-    void (*ref32)(int32_t*, int, const int16_t*);
-};
-
-const DcFamily kDcFamilies[] = {
-    {"2x2", 4, 39, 75, 0, zvoiTransformQuantInvChromaDC2x2_H264_16s_C1I, zvoiTransformQuantInvChromaDC2x2_H264_32s_C1I,
-     ref::ChromaDC2x2_16s, ref::ChromaDC2x2_32s},
-    {"2x4", 8, 39, 75, 3, zvoiTransformQuantInvChromaDC2x4_H264_16s_C1I, zvoiTransformQuantInvChromaDC2x4_H264_32s_C1I,
-     ref::ChromaDC2x4_16s, ref::ChromaDC2x4_32s},
-    {"luma 4x4", 16, 51, 87, 0, zvoiTransformQuantInvLumaDC4x4_H264_16s_C1I,
-     zvoiTransformQuantInvLumaDC4x4_H264_32s_C1I, ref::LumaDC4x4_16s, ref::LumaDC4x4_32s},
-};
-
-TEST(TransformQuantInvDC, KnownAnswers) {
-    struct Case {
-        int family, qp;
-        int16_t expect;
-    };
-    // c(0, 0) = 1, the rest 0, flat scales.
-    const Case cases[] = {
-        {0, 0, 5},  {0, 39, 448},  // 160 >> 5; (224 x 1) << 1
-        {1, 0, 4},                 // scale 224 of QP + 3, (224 + 32) >> 6
-        {2, 0, 3},  {2, 36, 160},
-    };
-    for (const Case& c : cases) {
-        const DcFamily& f = kDcFamilies[c.family];
-        int16_t block16[16] = {1};
-        int32_t block32[16] = {1};
-        ASSERT_EQ(f.export16(block16, c.qp, nullptr), StatusOk);
-        ASSERT_EQ(f.export32(block32, c.qp, nullptr), StatusOk);
-        for (int p = 0; p < f.values; ++p) {
-            EXPECT_EQ(block16[p], c.expect) << f.name << " " << c.qp << " " << p;
-            EXPECT_EQ(block32[p], c.expect) << f.name << " " << c.qp << " " << p;
-        }
-    }
-    // H.264's 4:2:2 chroma DC: f = A c B, then (f x LevelScale(QPdc % 6, 0, 0) + 2^(5 - QPdc/6)) >> (6 - QPdc/6)
-    // below QPdc 36, (f x LevelScale) << (QPdc/6 - 6) from 36 on.
-    const int a[4][4] = {{1, 1, 1, 1}, {1, 1, -1, -1}, {1, -1, -1, 1}, {1, -1, 1, -1}};
-    const int16_t c[8] = {5, -3, 2, 0, -7, 1, 0, 4};
-    for (int qp : {0, 10, 32, 33, 39}) {
-        int16_t work[8];
-        memcpy(work, c, sizeof work);
-        ASSERT_EQ(zvoiTransformQuantInvChromaDC2x4_H264_16s_C1I(work, qp, nullptr), StatusOk);
-        const int qpDc = qp + 3, levelScale = 16 * ref::NormAdjust4x4(qpDc % 6, 0);
-        for (int r = 0; r < 4; ++r)
-            for (int j = 0; j < 2; ++j) {
-                int f = 0;
-                for (int i = 0; i < 4; ++i) f += a[r][i] * (c[2 * i] + (j ? -c[2 * i + 1] : c[2 * i + 1]));
-                const int expect = qpDc < 36 ? (f * levelScale + (1 << (5 - qpDc / 6))) >> (6 - qpDc / 6)
-                                             : (f * levelScale) << (qpDc / 6 - 6);
-                EXPECT_EQ(work[2 * r + j], expect) << qp << " " << r << "," << j;
-            }
-    }
-}
-
-TEST(TransformQuantInvDC, FlatScaleEqualsTheBuiltTable) {
-    uint8_t flat[16];
-    memset(flat, 16, sizeof flat);
-    Rng rng(kDefaultSeed + 1091);
-    for (const DcFamily& f : kDcFamilies) {
-        for (int qp = 0; qp <= f.maxQp16; ++qp) {
-            int16_t inv[16], fwd[16];
-            ASSERT_EQ(zvoiGenScaleLevel4x4_H264_8u16s_C1(flat, inv, fwd, (qp + f.qpOffset) % 6), StatusOk);
-            int16_t a[16], b[16];
-            FillCoeffs(rng, Spread::Small, a, 16);
-            memcpy(b, a, sizeof a);
-            ASSERT_EQ(f.export16(a, qp, nullptr), StatusOk);
-            ASSERT_EQ(f.export16(b, qp, inv), StatusOk);
-            ASSERT_EQ(std::vector<int16_t>(a, a + 16), std::vector<int16_t>(b, b + 16)) << f.name << " " << qp;
-        }
-    }
-}
-
-TEST(TransformQuantInvDC, MatchesReference) {
-    const uint64_t seed = kDefaultSeed + 109;
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Rng rng(seed);
-    for (const DcFamily& f : kDcFamilies) {
-        for (Edge edge : {Edge::Low, Edge::High}) {
-            Plane<int16_t> b16(f.values, 1, 0, edge);
-            Plane<int32_t> b32(f.values, 1, 0, edge);
-            for (int trial = 0; trial < 1500; ++trial) {
-                const Spread spread = kSpreads[trial % 3];
-                const int qp16 = trial % (f.maxQp16 + 1), qp32 = trial % (f.maxQp32 + 1);
-                const int scaleKind = (trial / 3) % 3;  // none, a table value, any 16-bit value
-                const int16_t scale = static_cast<int16_t>(scaleKind == 1 ? rng.Range(0, 14790) : rng.Range(-32768, 32767));
-                const int16_t* pScale = scaleKind ? &scale : nullptr;
-                SCOPED_TRACE(::testing::Message() << f.name << " trial " << trial << " scale " << scale);
-                int16_t e16[16];
-                FillCoeffs(rng, spread, e16, f.values);
-                memcpy(b16.base(), e16, sizeof(int16_t) * f.values);
-                f.ref16(e16, qp16, pScale);
-                ASSERT_EQ(f.export16(b16.base(), qp16, pScale), StatusOk);
-                ASSERT_EQ(b16.Samples(), std::vector<int16_t>(e16, e16 + f.values)) << "qp " << qp16;
-                int32_t e32[16];
-                FillCoeffs(rng, spread, e32, f.values, trial % 2 ? 32 : 22);
-                memcpy(b32.base(), e32, sizeof(int32_t) * f.values);
-                f.ref32(e32, qp32, pScale);
-                ASSERT_EQ(f.export32(b32.base(), qp32, pScale), StatusOk);
-                ASSERT_EQ(b32.Samples(), std::vector<int32_t>(e32, e32 + f.values)) << "qp " << qp32;
-                ASSERT_TRUE(b16.GuardsIntact());
-                ASSERT_TRUE(b32.GuardsIntact());
-            }
-        }
-    }
-}
-
-TEST(TransformQuantInvDC, ArgumentChecks) {
-    for (const DcFamily& f : kDcFamilies) {
-        int16_t b16[16];
-        int32_t b32[16];
-        for (int16_t& v : b16) v = 0x1234;
-        for (int32_t& v : b32) v = 0x12345678;
-        const int16_t scale = 100;
-        EXPECT_EQ(f.export16(nullptr, f.maxQp16 + 1, &scale), StatusNullPointer) << f.name;
-        EXPECT_EQ(f.export32(nullptr, f.maxQp32 + 1, &scale), StatusNullPointer) << f.name;
-        for (int qp : {-1, f.maxQp16 + 1}) EXPECT_EQ(f.export16(b16, qp, &scale), StatusOutOfRange) << f.name << qp;
-        for (int qp : {-1, f.maxQp32 + 1}) EXPECT_EQ(f.export32(b32, qp, &scale), StatusOutOfRange) << f.name << qp;
-        for (int16_t v : b16) ASSERT_EQ(v, 0x1234);
-        for (int32_t v : b32) ASSERT_EQ(v, 0x12345678);
-        EXPECT_EQ(f.export16(b16, f.maxQp16, nullptr), StatusOk);
-        EXPECT_EQ(f.export32(b32, f.maxQp32, nullptr), StatusOk);
-    }
-}
 
 TEST(TransformQuantInvAddPred4x4, KnownAnswers) {
     // The flat table reproduces H.264's residual of the hand-worked block at QP 28.
@@ -369,6 +236,69 @@ TEST(TransformQuantInvAddPred4x4, ArgumentChecks) {
     const int16_t dc = 1;
     EXPECT_EQ(zvoiTransformQuantInvAddPred4x4_H264_16s_C1IR(pred, 4, nullptr, &dc, dst, 4, 10, 0, nullptr),
               StatusNullPointer);
+}
+
+// The standard's default intra 4x4 weights in raster order.
+constexpr uint8_t kDefaultIntra4x4[16] = {6, 13, 20, 28, 13, 20, 28, 32, 20, 28, 32, 37, 28, 32, 37, 42};
+
+// 4x4 blocks with the default intra matrix: H.264's residual scaling,
+// the transform of rows then columns, (x + 32) >> 6, and the clipped sum
+// with a prediction of base + 3i - 2j.
+TEST(TransformQuantInvAddPred4x4, DefaultMatrixKnownAnswers) {
+    struct Case {
+        int qp, bitDepth, base;
+        int16_t coeffs[16];
+        int32_t residual[16];
+        int32_t dst[16];
+    };
+    const Case cases[] = {
+        {10, 8, 100, {7, -3, 2, 0, 4, 1, 0, -1, -2, 0, 1, 0, 0, 1, 0, 0},
+         {4, 2, -2, 5, 1, 3, 4, 7, 2, 0, 2, 2, -2, -7, -1, 3},
+         {104, 100, 94, 99, 104, 104, 103, 104, 108, 104, 104, 102, 107, 100, 104, 106}},
+        {30, 8, 100, {7, -3, 2, 0, 4, 1, 0, -1, -2, 0, 1, 0, 0, 1, 0, 0},
+         {38, 16, -18, 50, 8, 28, 39, 70, 17, 2, 23, 18, -24, -76, -10, 28},
+         {138, 114, 78, 144, 111, 129, 138, 167, 123, 106, 125, 118, 85, 31, 95, 131}},
+        {15, 10, 500, {7, -3, 2, 0, 4, 1, 0, -1, -2, 0, 1, 0, 0, 1, 0, 0},
+         {7, 3, -3, 9, 1, 5, 7, 12, 3, 0, 4, 3, -4, -13, -2, 5},
+         {507, 501, 493, 503, 504, 506, 506, 509, 509, 504, 506, 503, 505, 494, 503, 508}},
+        {70, 12, 2000, {2, -1, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0},
+         {-640, 1668, 2188, 400, 1148, -640, -120, 2188, 628, -1160, -640, 1668, -1680, 628, 1148, -640},
+         {1360, 3666, 4095, 2394, 3151, 1361, 1879, 4095, 2634, 844, 1362, 3668, 329, 2635, 3153, 1363}},
+        {87, 14, 8000, {2, -1, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0},
+         {-4480, 11728, 15472, 3008, 7984, -4480, -736, 15472, 4240, -8224, -4480, 11728, -11968, 4240, 7984, -4480},
+         {3520, 16383, 16383, 11002, 15987, 3521, 7263, 16383, 12246, 0, 3522, 16383, 0, 12247, 15989, 3523}},
+    };
+    for (const Case& c : cases) {
+        int16_t inv[16], fwd[16];
+        ASSERT_EQ(zvoiGenScaleLevel4x4_H264_8u16s_C1(kDefaultIntra4x4, inv, fwd, c.qp % 6), StatusOk);
+        uint16_t pred16[16], dst16[16];
+        uint8_t pred8[16], dst8[16];
+        for (int p = 0; p < 16; ++p) {
+            pred16[p] = static_cast<uint16_t>(c.base + 3 * (p / 4) - 2 * (p % 4));
+            pred8[p] = static_cast<uint8_t>(pred16[p]);
+        }
+        int32_t b32[16];
+        for (int p = 0; p < 16; ++p) b32[p] = c.coeffs[p];
+        const int bitDepth32 = c.bitDepth < 9 ? 9 : c.bitDepth;
+        ASSERT_EQ(zvoiTransformQuantInvAddPred4x4_H264_32s_C1IR(pred16, 8, b32, nullptr, dst16, 8, c.qp, 1, bitDepth32, inv),
+                  StatusOk);
+        for (int p = 0; p < 16; ++p) {
+            EXPECT_EQ(b32[p], c.residual[p]) << c.qp << " " << p;
+            if (c.bitDepth >= 9) {
+                EXPECT_EQ(dst16[p], c.dst[p]) << c.qp << " " << p;
+            }
+        }
+        if (c.qp > 51) continue;
+        int16_t b16[16];
+        memcpy(b16, c.coeffs, sizeof b16);
+        ASSERT_EQ(zvoiTransformQuantInvAddPred4x4_H264_16s_C1IR(pred8, 4, b16, nullptr, dst8, 4, c.qp, 1, inv), StatusOk);
+        for (int p = 0; p < 16; ++p) {
+            EXPECT_EQ(b16[p], c.residual[p]) << c.qp << " " << p;
+            if (c.bitDepth == 8) {
+                EXPECT_EQ(dst8[p], c.dst[p]) << c.qp << " " << p;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -111,5 +111,13 @@ TEST(TransformDequantDC, ArgumentChecks) {
     }
 }
 
+// Flat luma DC Hadamard wraps: c(0, 0) = c(1, 0) = 20000 gives 40000 -> -25536
+// in rows 0 and 1; at QP 12 (scale 10, no shift) -255360 keeps its low 16 bits, 6784.
+TEST(TransformDequantLumaDC, LumaWraps) {
+    int16_t block[16] = {20000, 0, 0, 0, 20000};
+    ASSERT_EQ(zvoiTransformDequantLumaDC_H264_16s_C1I(block, 12), StatusOk);
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(block[p], p < 8 ? 6784 : 0) << p;
+}
+
 }  // namespace
 }  // namespace zvopix::test

@@ -285,5 +285,52 @@ TEST(DequantTransform4x4, ArgumentChecks) {
     }
 }
 
+// Flat-scale DC of a level without a given DC, low 16 bits of level x factor:
+// at QP 51 a level of 10 gives 35840, which wraps to -29696.
+TEST(DequantTransform4x4, DcOfALevel) {
+    struct Case {
+        int qp;
+        int16_t level;
+        int16_t residual;
+    };
+    const Case cases[] = {
+        {0, 100, 16},     // d = 1000
+        {51, 1, 56},      // d = 3584
+        {51, 10, -464},   // d = -29696
+        {17, -7, -8},     // d = -7 x (18 << 2) = -504
+    };
+    for (const Case& c : cases) {
+        int16_t block[16] = {c.level, 9, 9, 9};  // AC levels are ignored on the DC-only path
+        ASSERT_EQ(zvoiDequantTransformResidual_H264_16s_C1I(block, 8, nullptr, 0, c.qp), StatusOk);
+        for (int16_t v : block) EXPECT_EQ(v, c.residual) << c.qp << " " << c.level;
+        int16_t coeffs[16] = {c.level};
+        uint8_t pred[16], dst[16];
+        memset(pred, 128, sizeof pred);
+        ASSERT_EQ(zvoiDequantTransformResidualAndAdd_H264_16s_C1I(pred, coeffs, nullptr, dst, 4, 4, c.qp, 0), StatusOk);
+        EXPECT_EQ(coeffs[0], c.level);
+        for (uint8_t v : dst) EXPECT_EQ(v, c.residual + 128 < 0 ? 0 : (c.residual + 128 > 255 ? 255 : c.residual + 128));
+    }
+}
+
+// A row sum past 32767: DC 30000 and c(0, 2) = 1000 at QP 0 (factor 10) make
+// e0 = 40000 in the row pass. The kernel saturates it (rows 511 313 313 511),
+// the pitched form wraps it to -25536 ((-25536 + 32) >> 6 = -399).
+TEST(DequantTransform4x4, RowPassSaturatesOrWraps) {
+    const int16_t dc = 30000;
+    int16_t block[16] = {0, 0, 1000};
+    uint8_t pred[16], dst[16];
+    memset(pred, 0, sizeof pred);
+    ASSERT_EQ(zvoiDequantTransformResidualAndAdd_H264_16s_C1I(pred, block, &dc, dst, 4, 4, 0, 1), StatusOk);
+    const int16_t saturated[4] = {511, 313, 313, 511};
+    for (int p = 0; p < 16; ++p) {
+        EXPECT_EQ(block[p], saturated[p % 4]) << p;
+        EXPECT_EQ(dst[p], 255) << p;
+    }
+    int16_t pitched[16] = {0, 0, 1000};
+    ASSERT_EQ(zvoiDequantTransformResidual_H264_16s_C1I(pitched, 8, &dc, 1, 0), StatusOk);
+    const int16_t wrapped[4] = {-399, 313, 313, -399};
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(pitched[p], wrapped[p % 4]) << p;
+}
+
 }  // namespace
 }  // namespace zvopix::test
