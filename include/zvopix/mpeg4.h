@@ -213,6 +213,19 @@ ZVOPIX_API StatusCode zvoiChangeSpriteBrightness_MPEG4_8u_C1IR(uint8_t* srcDst, 
                                                                int32_t width, int32_t height,
                                                                int32_t brightnessChange);
 
+/* ---- H.263 picture tools ---- */
+
+/* Averages the H.263 PB-frame backward prediction at a half-sample position (bits 0-1) into srcDst, truncating. */
+ZVOPIX_API StatusCode zvoiAddBackPredPB_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                    int32_t height, uint8_t* srcDst, int32_t srcDstPitch,
+                                                    int32_t position);
+/* Doubles an 8x8 residual block to 16x16 with the 3/4, 1/4 weights (reduced-resolution update); pitches in bytes. */
+ZVOPIX_API StatusCode zvoiUpsampleFour8x8_H263_16s_C1R(const int16_t* src, int32_t srcPitch, int16_t* dst,
+                                                       int32_t dstPitch);
+/* Halves a 16x16 residual block to 8x8 by the rounded 2x2 mean of a 16-bit sum; pitches in bytes. */
+ZVOPIX_API StatusCode zvoiDownsampleFour16x16_H263_16s_C1R(const int16_t* src, int32_t srcPitch, int16_t* dst,
+                                                           int32_t dstPitch);
+
 #ifdef __cplusplus
 }
 #endif

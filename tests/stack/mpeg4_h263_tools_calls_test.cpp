@@ -1,0 +1,24 @@
+// Stack cases of the H.263 picture-tool exports (see tests/support/stack_caller.h).
+#include "tests/support/stack_caller.h"
+#include "zvopix.h"
+
+namespace {
+
+using zvopix::test::StackPool;
+constexpr int32_t kP = StackPool::kPitch;
+
+}  // namespace
+
+ZVOPIX_STACK_CASE(zvoiAddBackPredPB_H263_8u_C1R) {
+    for (int32_t position = 0; position < 4; ++position)
+        call(zvoiAddBackPredPB_H263_8u_C1R, pool.u8[0] + kP + 3, kP, int32_t{13}, int32_t{9}, pool.u8[2] + 1, kP,
+             position);
+}
+ZVOPIX_STACK_CASE(zvoiUpsampleFour8x8_H263_16s_C1R) {
+    call(zvoiUpsampleFour8x8_H263_16s_C1R, static_cast<const int16_t*>(pool.s16[0]), int32_t{16}, pool.s16[2],
+         int32_t{32});
+}
+ZVOPIX_STACK_CASE(zvoiDownsampleFour16x16_H263_16s_C1R) {
+    call(zvoiDownsampleFour16x16_H263_16s_C1R, static_cast<const int16_t*>(pool.s16[0]), int32_t{32}, pool.s16[2],
+         int32_t{16});
+}
