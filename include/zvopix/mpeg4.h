@@ -225,6 +225,18 @@ ZVOPIX_API StatusCode zvoiUpsampleFour8x8_H263_16s_C1R(const int16_t* src, int32
 /* Halves a 16x16 residual block to 8x8 by the rounded 2x2 mean of a 16-bit sum; pitches in bytes. */
 ZVOPIX_API StatusCode zvoiDownsampleFour16x16_H263_16s_C1R(const int16_t* src, int32_t srcPitch, int16_t* dst,
                                                            int32_t dstPitch);
+/* Doubles a region horizontally, vertically (direction 2) or both (3) with the 3/4, 1/4 weights, edges repeated. */
+ZVOPIX_API StatusCode zvoiSpatialInterpolation_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                           int32_t height, uint8_t* dst, int32_t dstPitch,
+                                                           int32_t direction);
+/* Doubles a region in both directions, outside samples fillValue (edge samples when negative), rounding 1 up. */
+ZVOPIX_API StatusCode zvoiUpsampleFour_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                   int32_t height, uint8_t* dst, int32_t dstPitch, int32_t rounding,
+                                                   int32_t fillValue);
+/* Halves a region in both directions by the 2x2 mean, rounding 1 rounding halves up. */
+ZVOPIX_API StatusCode zvoiDownsampleFour_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                     int32_t height, uint8_t* dst, int32_t dstPitch,
+                                                     int32_t rounding);
 
 #ifdef __cplusplus
 }

@@ -22,3 +22,19 @@ ZVOPIX_STACK_CASE(zvoiDownsampleFour16x16_H263_16s_C1R) {
     call(zvoiDownsampleFour16x16_H263_16s_C1R, static_cast<const int16_t*>(pool.s16[0]), int32_t{32}, pool.s16[2],
          int32_t{16});
 }
+ZVOPIX_STACK_CASE(zvoiSpatialInterpolation_H263_8u_C1R) {
+    for (int32_t direction : {1, 2, 3})
+        call(zvoiSpatialInterpolation_H263_8u_C1R, pool.u8[0] + 3, kP, int32_t{22}, int32_t{8}, pool.u8[2] + 1, kP,
+             direction);
+}
+ZVOPIX_STACK_CASE(zvoiUpsampleFour_H263_8u_C1R) {
+    for (int32_t fill : {-1, 16})
+        for (int32_t rounding = 0; rounding < 2; ++rounding)
+            call(zvoiUpsampleFour_H263_8u_C1R, pool.u8[0] + 3, kP, int32_t{22}, int32_t{8}, pool.u8[2] + 1, kP,
+                 rounding, fill);
+}
+ZVOPIX_STACK_CASE(zvoiDownsampleFour_H263_8u_C1R) {
+    for (int32_t rounding = 0; rounding < 2; ++rounding)
+        call(zvoiDownsampleFour_H263_8u_C1R, pool.u8[0] + 3, kP, int32_t{37}, int32_t{21}, pool.u8[2] + 1, kP,
+             rounding);
+}
