@@ -8,11 +8,15 @@
 // ((lo >> 1) + 2^(shift-2)) >> (shift - 1), the second sum never passing 16
 // unsigned bits, and both taken modulo 2^16 give the stored low 16 bits.
 //
-// Each transform pass runs on registers that each hold one input line, so the
-// first pass runs on the transposed block and leaves the columns of H, which
-// are transposed back into rows for the second pass. The even half of T is
-// folded into two butterflies, the odd half into pairs of pmaddwd; the sums with
-// their rounding term are saturated by packssdw and then shifted by psraw.
+// Each transform pass multiplies pairs of its inputs with pmaddwd, four lanes
+// (one half of the block) at a time: the even half of T folded into two
+// butterflies, the odd half into pairs of pmaddwd. The sums with their rounding
+// term are saturated by packssdw and then shifted by psraw. The first pass's
+// pairs come from shuffled coefficient rows gathered by 32-bit transposes, so
+// that its lanes are rows and its outputs columns of H; the second pass's pairs
+// come from those outputs the same way, so its outputs are residual rows. Each
+// half pass packs its outputs y and 7 - y together, which keeps few registers
+// live on 32-bit builds.
 #include "avs/dequant_transform.h"
 
 #include "core/simd.h"
@@ -58,100 +62,119 @@ ZVOPIX_INLINE __m128i Pair16(int16_t a, int16_t b) {
                                                static_cast<uint16_t>(a)));
 }
 
-// out[y] = sat16(sum_i T[i][y] in[i] + kRound) >> kShift over the four 32-bit
-// lanes of the unpacked halves; kInputs 4 treats in[4..7] as zero.
+// The four input pairs of one half of a pass (four lanes), each lane a pair of
+// 16-bit inputs: even0 (in0, in4), even1 (in2, in6), and the odd inputs as
+// (in1, in3), (in5, in7) or as (in1, in5), (in3, in7).
+struct PassPairs {
+    __m128i even0, even1, odd0, odd1;
+};
+
+enum class OddPairing { k13_57, k15_37 };
+
+// The even half: e[y] = T[0][y] in0 + T[2][y] in2 + T[4][y] in4 + T[6][y] in6
+// + kRound, in 32-bit lanes. kInputs 4: in4..in7 are zero.
 template <int kInputs, int kRound>
-ZVOPIX_INLINE void PassHalf(__m128i p04, __m128i p26, __m128i p13, __m128i p57, __m128i out[8]) {
+ZVOPIX_INLINE void EvenHalf(const PassPairs& p, __m128i e[4]) {
     const __m128i round = _mm_set1_epi32(kRound);
-    __m128i a0, a1, b0, b1;
-    if constexpr (kInputs == 8) {
-        a0 = _mm_add_epi32(_mm_madd_epi16(p04, Pair16(8, 8)), round);
-        a1 = _mm_add_epi32(_mm_madd_epi16(p04, Pair16(8, -8)), round);
-        b0 = _mm_madd_epi16(p26, Pair16(10, 4));
-        b1 = _mm_madd_epi16(p26, Pair16(4, -10));
-    } else {
-        // p04 and p26 hold in0 and in2 widened to 32 bits.
-        a0 = _mm_add_epi32(_mm_slli_epi32(p04, 3), round);
-        a1 = a0;
-        b0 = _mm_madd_epi16(p26, Pair16(10, 0));
-        b1 = _mm_madd_epi16(p26, Pair16(4, 0));
-    }
-    const __m128i e0 = _mm_add_epi32(a0, b0), e3 = _mm_sub_epi32(a0, b0);
-    const __m128i e1 = _mm_add_epi32(a1, b1), e2 = _mm_sub_epi32(a1, b1);
-    __m128i o0, o1, o2, o3;
-    if constexpr (kInputs == 8) {
-        o0 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(10, 9)), _mm_madd_epi16(p57, Pair16(6, 2)));
-        o1 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(9, -2)), _mm_madd_epi16(p57, Pair16(-10, -6)));
-        o2 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(6, -10)), _mm_madd_epi16(p57, Pair16(2, 9)));
-        o3 = _mm_add_epi32(_mm_madd_epi16(p13, Pair16(2, -6)), _mm_madd_epi16(p57, Pair16(9, -10)));
-    } else {
-        (void)p57;
-        o0 = _mm_madd_epi16(p13, Pair16(10, 9));
-        o1 = _mm_madd_epi16(p13, Pair16(9, -2));
-        o2 = _mm_madd_epi16(p13, Pair16(6, -10));
-        o3 = _mm_madd_epi16(p13, Pair16(2, -6));
-    }
-    out[0] = _mm_add_epi32(e0, o0), out[7] = _mm_sub_epi32(e0, o0);
-    out[1] = _mm_add_epi32(e1, o1), out[6] = _mm_sub_epi32(e1, o1);
-    out[2] = _mm_add_epi32(e2, o2), out[5] = _mm_sub_epi32(e2, o2);
-    out[3] = _mm_add_epi32(e3, o3), out[4] = _mm_sub_epi32(e3, o3);
+    const __m128i a0 = _mm_add_epi32(_mm_madd_epi16(p.even0, Pair16(8, 8)), round);
+    const __m128i a1 = kInputs == 4 ? a0 : _mm_add_epi32(_mm_madd_epi16(p.even0, Pair16(8, -8)), round);
+    const __m128i b0 = _mm_madd_epi16(p.even1, Pair16(10, 4));
+    const __m128i b1 = _mm_madd_epi16(p.even1, Pair16(4, -10));
+    e[0] = _mm_add_epi32(a0, b0), e[3] = _mm_sub_epi32(a0, b0);
+    e[1] = _mm_add_epi32(a1, b1), e[2] = _mm_sub_epi32(a1, b1);
 }
 
-// The pairs a pass multiplies: in[i] interleaved with in[j], or, for a pass over
-// four inputs, in0 widened (sign-extended) and in2 beside zero.
-template <int kInputs, bool kHigh>
-ZVOPIX_INLINE void Pairs(const __m128i in[8], __m128i& p04, __m128i& p26, __m128i& p13, __m128i& p57) {
-    auto inter = [](__m128i a, __m128i b) { return kHigh ? _mm_unpackhi_epi16(a, b) : _mm_unpacklo_epi16(a, b); };
-    if constexpr (kInputs == 8) {
-        p04 = inter(in[0], in[4]);
-        p26 = inter(in[2], in[6]);
-        p13 = inter(in[1], in[3]);
-        p57 = inter(in[5], in[7]);
+// The odd half for output y: T[1][y] in1 + T[3][y] in3 + T[5][y] in5 + T[7][y] in7.
+template <int kInputs, OddPairing kPairing, int y>
+ZVOPIX_INLINE __m128i OddHalf(const PassPairs& p) {
+    constexpr int16_t k[4][4] = {{10, 9, 6, 2}, {9, -2, -10, -6}, {6, -10, 2, 9}, {2, -6, 9, -10}};
+    if constexpr (kPairing == OddPairing::k15_37) {
+        return _mm_add_epi32(_mm_madd_epi16(p.odd0, Pair16(k[y][0], k[y][2])),
+                             _mm_madd_epi16(p.odd1, Pair16(k[y][1], k[y][3])));
     } else {
-        p04 = _mm_srai_epi32(inter(in[0], in[0]), 16);
-        p26 = inter(in[2], _mm_setzero_si128());
-        p13 = inter(in[1], in[3]);
-        p57 = _mm_setzero_si128();
+        const __m128i o = _mm_madd_epi16(p.odd0, Pair16(k[y][0], k[y][1]));
+        if constexpr (kInputs == 4) return o;
+        else return _mm_add_epi32(o, _mm_madd_epi16(p.odd1, Pair16(k[y][2], k[y][3])));
     }
 }
 
-// A whole pass over eight lanes: the output lines saturated and shifted.
-template <int kInputs, int kRound, int kShift>
-ZVOPIX_INLINE void Pass8(__m128i v[8]) {
-    __m128i p04, p26, p13, p57, lo[8], hi[8];
-    Pairs<kInputs, false>(v, p04, p26, p13, p57);
-    PassHalf<kInputs, kRound>(p04, p26, p13, p57, lo);
-    Pairs<kInputs, true>(v, p04, p26, p13, p57);
-    PassHalf<kInputs, kRound>(p04, p26, p13, p57, hi);
-    for (int y = 0; y < 8; ++y) v[y] = _mm_srai_epi16(_mm_packs_epi32(lo[y], hi[y]), kShift);
+// One half of a pass with its outputs packed in pairs: q[y] holds output y in
+// its low four lanes and output 7 - y in its high four, each sat16(sum + kRound)
+// >> kShift. Packing within the half keeps few registers live; the pairing is
+// undone where the lanes are regrouped for the next pass and by the stores.
+template <int kInputs, OddPairing kPairing, int kRound, int kShift>
+ZVOPIX_INLINE void PackedHalf(const PassPairs& p, __m128i q[4]) {
+    __m128i e[4];
+    EvenHalf<kInputs, kRound>(p, e);
+    auto out = [&](int y, __m128i o) {
+        q[y] = _mm_srai_epi16(_mm_packs_epi32(_mm_add_epi32(e[y], o), _mm_sub_epi32(e[y], o)), kShift);
+    };
+    out(0, OddHalf<kInputs, kPairing, 0>(p));
+    out(1, OddHalf<kInputs, kPairing, 1>(p));
+    out(2, OddHalf<kInputs, kPairing, 2>(p));
+    out(3, OddHalf<kInputs, kPairing, 3>(p));
 }
 
-// The same over the low four lanes only; the high lanes of the outputs are 0.
-template <int kInputs, int kRound, int kShift>
-ZVOPIX_INLINE void Pass4(__m128i v[8]) {
-    __m128i p04, p26, p13, p57, lo[8];
-    Pairs<kInputs, false>(v, p04, p26, p13, p57);
-    PassHalf<kInputs, kRound>(p04, p26, p13, p57, lo);
-    for (int y = 0; y < 8; ++y) v[y] = _mm_srai_epi16(_mm_packs_epi32(lo[y], _mm_setzero_si128()), kShift);
+// Transpose of four rows of four 32-bit lanes.
+ZVOPIX_INLINE PassPairs Transpose4x4_32(__m128i a0, __m128i a1, __m128i a2, __m128i a3) {
+    const __m128i t0 = _mm_unpacklo_epi32(a0, a1), t1 = _mm_unpackhi_epi32(a0, a1);
+    const __m128i t2 = _mm_unpacklo_epi32(a2, a3), t3 = _mm_unpackhi_epi32(a2, a3);
+    return {_mm_unpacklo_epi64(t0, t2), _mm_unpackhi_epi64(t0, t2), _mm_unpacklo_epi64(t1, t3),
+            _mm_unpackhi_epi64(t1, t3)};
 }
 
-ZVOPIX_INLINE void TransformFull(int16_t* c, __m128i v[8]) {
-    simd::Transpose8x8_16(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-    Pass8<8, 4, 3>(v);
-    simd::Transpose8x8_16(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-    Pass8<8, 64, 7>(v);
-    for (int r = 0; r < 8; ++r) StoreRow(c, r, v[r]);
+// The first pass's pairs from four coefficient rows: each row's values reordered
+// to the pairs (0, 4), (2, 6), (1, 3), (5, 7), then the pairs of the four rows
+// gathered into one register each.
+ZVOPIX_INLINE PassPairs FirstPassPairs(const __m128i rows[4]) {
+    const __m128i order = _mm_setr_epi8(0, 1, 8, 9, 4, 5, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+    return Transpose4x4_32(_mm_shuffle_epi8(rows[0], order), _mm_shuffle_epi8(rows[1], order),
+                           _mm_shuffle_epi8(rows[2], order), _mm_shuffle_epi8(rows[3], order));
 }
 
-// v[0..3] hold rows 0..3 of the 4x4 corner in their low lanes.
-ZVOPIX_INLINE void Transform4x4(int16_t* c, __m128i v[8]) {
-    simd::Transpose4x4_16(v[0], v[1], v[2], v[3]);
-    Pass4<4, 4, 3>(v);  // v[x]: column x of H, rows 0..3 in the low lanes
-    simd::Transpose4x4_16(v[0], v[1], v[2], v[3]);
-    simd::Transpose4x4_16(v[4], v[5], v[6], v[7]);
-    for (int r = 0; r < 4; ++r) v[r] = _mm_unpacklo_epi64(v[r], v[r + 4]);
-    Pass8<4, 64, 7>(v);
-    for (int r = 0; r < 8; ++r) StoreRow(c, r, v[r]);
+// The second pass's pairs from the first pass's outputs: lo[x] holds rows 0..3
+// of column x of H (low lanes) and of column 7 - x (high lanes), hi[x] rows
+// 4..7. Interleaving them pairs rows (0, 4), (1, 5), (2, 6), (3, 7) of a
+// column; the transposes gather columns 0..3 and 4..7.
+ZVOPIX_INLINE void SecondPassPairs(const __m128i lo[4], const __m128i hi[4], PassPairs& left, PassPairs& right) {
+    __m128i u[4], w[4];
+    for (int x = 0; x < 4; ++x) u[x] = _mm_unpacklo_epi16(lo[x], hi[x]), w[x] = _mm_unpackhi_epi16(lo[x], hi[x]);
+    const PassPairs l = Transpose4x4_32(u[0], u[1], u[2], u[3]);  // (0,4) (1,5) (2,6) (3,7)
+    const PassPairs r = Transpose4x4_32(w[3], w[2], w[1], w[0]);
+    left = {l.even0, l.odd0, l.even1, l.odd1};
+    right = {r.even0, r.odd0, r.even1, r.odd1};
+}
+
+// The second pass and the store: lo[y] and hi[y] hold columns 0..3 and 4..7 of
+// residual rows y (low lanes) and 7 - y (high lanes).
+template <int kInputs>
+ZVOPIX_INLINE void SecondPassAndStore(int16_t* c, const __m128i h0[4], const __m128i h1[4]) {
+    PassPairs left, right;
+    SecondPassPairs(h0, h1, left, right);
+    __m128i lo[4], hi[4];
+    PackedHalf<kInputs, OddPairing::k15_37, 64, 7>(left, lo);
+    PackedHalf<kInputs, OddPairing::k15_37, 64, 7>(right, hi);
+    for (int y = 0; y < 4; ++y) {
+        StoreRow(c, y, _mm_unpacklo_epi64(lo[y], hi[y]));
+        StoreRow(c, 7 - y, _mm_unpackhi_epi64(lo[y], hi[y]));
+    }
+}
+
+// v holds the eight dequantised rows.
+ZVOPIX_INLINE void TransformFull(int16_t* c, const __m128i v[8]) {
+    __m128i lo[4], hi[4];
+    PackedHalf<8, OddPairing::k13_57, 4, 3>(FirstPassPairs(v), lo);      // rows 0..3 of the columns of H
+    PackedHalf<8, OddPairing::k13_57, 4, 3>(FirstPassPairs(v + 4), hi);  // rows 4..7
+    SecondPassAndStore<8>(c, lo, hi);
+}
+
+// v[0..3] hold rows 0..3 of the 4x4 corner in their low lanes, zero above.
+ZVOPIX_INLINE void Transform4x4(int16_t* c, const __m128i v[8]) {
+    __m128i lo[4];
+    PackedHalf<4, OddPairing::k13_57, 4, 3>(FirstPassPairs(v), lo);  // rows 4..7 of H are zero
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i hi[4] = {zero, zero, zero, zero};
+    SecondPassAndStore<4>(c, lo, hi);
 }
 
 ZVOPIX_INLINE void FillDC(int16_t* c, int16_t dc) {

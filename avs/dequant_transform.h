@@ -51,6 +51,9 @@ inline constexpr int8_t TransformMatrix_AVS[8][8] = {
     {4, -10, 10, -4, -4, 10, -10, 4}, {2, -6, 9, -10, 10, -9, 6, -2},
 };
 
+// Hidden, so that calls within the library need no PIC register on i686.
+#pragma GCC visibility push(hidden)
+
 // (coeffs, count, entry): the 64 raster-order values dequantised in place over
 // the count's region; the others are left as they are.
 void Dequant8x8_AVS_16s(int16_t* coeffs, int32_t numCoeff, const DequantEntry_AVS& entry);
@@ -62,5 +65,7 @@ void TransformInv8x8_AVS_16s(int16_t* coeffs, int32_t numCoeff);
 // Both steps in one, as the reconstruction runs them: the same result as
 // Dequant8x8_AVS_16s followed by TransformInv8x8_AVS_16s on the same count.
 void DequantTransformInv8x8_AVS_16s(int16_t* coeffs, int32_t numCoeff, const DequantEntry_AVS& entry);
+
+#pragma GCC visibility pop
 
 }  // namespace zvopix

@@ -21,6 +21,9 @@ namespace zvopix {
 // (block, step in bytes, AvsMissingEdgeFlags); every kernel writes the 8x8 block.
 using IntraPredictor_AVS = void (*)(uint8_t* block, int32_t step, int32_t flags);
 
+// Hidden, so that calls within the library need no PIC register on i686.
+#pragma GCC visibility push(hidden)
+
 void PredictIntraVertical8x8_AVS_8u(uint8_t* block, int32_t step, int32_t flags);
 void PredictIntraHorizontal8x8_AVS_8u(uint8_t* block, int32_t step, int32_t flags);
 void PredictIntraDC8x8_AVS_8u(uint8_t* block, int32_t step, int32_t flags);
@@ -28,6 +31,8 @@ void PredictIntraDownLeft8x8_AVS_8u(uint8_t* block, int32_t step, int32_t flags)
 void PredictIntraDownRight8x8_AVS_8u(uint8_t* block, int32_t step, int32_t flags);
 void PredictIntraPlane8x8_AVS_8u(uint8_t* block, int32_t step, int32_t flags);
 void FillBlock128_8x8_AVS_8u(uint8_t* block, int32_t step, int32_t flags);
+
+#pragma GCC visibility pop
 
 // Indexed by the luma mode & 7.
 inline constexpr IntraPredictor_AVS LumaIntraPredictors_AVS[8] = {

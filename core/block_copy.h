@@ -50,9 +50,17 @@ using halfsample::StoreRow;
 template <int W, int H, HalfSample A, int R, bool kAlignedLoad, bool kAlignedStore>
 ZVOPIX_INLINE void CopyRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch) {
     HalfSampleRows<W, A, R> rows(src, srcPitch);
+    if constexpr (A == HalfSample::Both && W == 16) {
+        // Sixteen rows of the two-axis form unrolled whole schedule worse than
+        // a loop of four.
+#pragma GCC unroll 4
+        for (int32_t y = 0; y < H; ++y, NextRow(dst, dstPitch))
+            StoreRow<W, kAlignedStore>(dst, rows.template Next<kAlignedLoad>());
+    } else {
 #pragma GCC unroll 16
-    for (int32_t y = 0; y < H; ++y, NextRow(dst, dstPitch))
-        StoreRow<W, kAlignedStore>(dst, rows.template Next<kAlignedLoad>());
+        for (int32_t y = 0; y < H; ++y, NextRow(dst, dstPitch))
+            StoreRow<W, kAlignedStore>(dst, rows.template Next<kAlignedLoad>());
+    }
 }
 
 template <int N, bool kAligned>

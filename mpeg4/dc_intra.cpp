@@ -83,9 +83,9 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeDCIntra_MPEG4_1u16s(const uint8_t** bitStream
 ZVOPIX_EXPORT StatusCode zvoiEncodeDCIntra_H263_16s1u(int16_t dc, uint8_t** bitStream, int32_t* bitOffset) {
     if (const StatusCode s = CheckDcWriter(bitStream, bitOffset); s != StatusOk) return s;
     if (dc < 1 || dc > 254) return StatusOutOfRange;
-    ByteWriter w = LoadByteWriter(bitStream, bitOffset);
-    PutBits(w, dc == 128 ? 255u : static_cast<uint32_t>(dc), 8);
-    StoreByteWriter(w, bitStream, bitOffset);
+    BitAccumulator w(bitStream, bitOffset);
+    w.Put(dc == 128 ? 255u : static_cast<uint32_t>(dc), 8);
+    w.Finish(bitStream, bitOffset);
     return StatusOk;
 }
 
@@ -95,10 +95,10 @@ ZVOPIX_EXPORT StatusCode zvoiEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t**
     if (dcDiff < -4095 || dcDiff > 4095) return StatusOutOfRange;
     const int32_t size = DcSize(dcDiff);
     const DcSizeCode& code = (blockType == 1 ? Mpeg4DcSizeChromaCodes : Mpeg4DcSizeLumaCodes)[size];
-    ByteWriter w = LoadByteWriter(bitStream, bitOffset);
-    PutBits(w, code.bits, code.length);
-    if (size > 0) PutBits(w, static_cast<uint32_t>(dcDiff < 0 ? dcDiff - 1 : dcDiff) & ((1u << size) - 1), size);
-    if (size > 8) PutBits(w, 1, 1);
-    StoreByteWriter(w, bitStream, bitOffset);
+    BitAccumulator w(bitStream, bitOffset);
+    w.Put(code.bits, code.length);
+    if (size > 0) w.Put(static_cast<uint32_t>(dcDiff < 0 ? dcDiff - 1 : dcDiff), size);
+    if (size > 8) w.Put(1, 1);
+    w.Finish(bitStream, bitOffset);
     return StatusOk;
 }

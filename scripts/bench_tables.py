@@ -33,7 +33,8 @@ README_SPEEDUP_ROWS = [
 # The export's cost over its kernel, per family: the "direct" counter of "<row>/export".
 README_OVERHEAD_ROWS = [
     "CopyBlock8x8HV0_8u", "CopyBlock16x16V0_8u", "AverageBlock8x8_8u", "AddBlock8x8H0_16s8u", "DiffBlock8x8HV_8u16s",
-    "ScanInv_16s", "InvTransformAdd8x8_H264_16s8u",
+    "SadBlock8x8H_8u", "SqrDiffBlock16x16H_8u", "ScanInv_16s", "InvTransformAdd8x8_H264_16s8u",
+    "DequantTransformAdd4x4_H264_16s8u",
 ]
 
 

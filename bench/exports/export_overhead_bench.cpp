@@ -9,7 +9,10 @@
 #include "bench/support/cycles.h"
 #include "core/block_copy.h"
 #include "core/get_diff.h"
+#include "core/sad.h"
 #include "core/scan.h"
+#include "core/block_stats.h"
+#include "h264/residual/dequant_transform_4x4.h"
 #include "h264/residual/transform_8x8.h"
 #include "zvopix.h"
 
@@ -98,6 +101,30 @@ const bool kRegistered = [] {
         },
         [] { return CyclesPerCall(zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R, Ops().cur(), kPitch,
                          static_cast<const int16_t*>(Ops().coef), Ops().dst, kPitch);
+        });
+    RegisterOverhead(
+        "SadBlock8x8H_8u",
+        [] { return CyclesPerCall(SAD8x8Kernels_8u[2], Ops().cur(), kPitch, Ops().ref(), kPitch, &Ops().result); },
+        [] {
+            return CyclesPerCall(zvoiSAD8x8_8u32s_C1R, Ops().cur(), kPitch, Ops().ref(), kPitch, &Ops().result,
+                                 static_cast<int32_t>(HalfSampleHorizontal));
+        });
+    RegisterOverhead(
+        "SqrDiffBlock16x16H_8u",
+        [] { return CyclesPerCall(SqrDiffBlock16x16H_8u, Ops().cur(), kPitch, Ops().ref(), kPitch, &Ops().result); },
+        [] {
+            return CyclesPerCall(zvoiSqrDiff16x16_8u32s, Ops().cur(), kPitch, Ops().ref(), kPitch,
+                                 static_cast<int32_t>(HalfSampleHorizontal), &Ops().result);
+        });
+    RegisterOverhead(
+        "DequantTransformAdd4x4_H264_16s8u",
+        [] {
+            return CyclesPerCall(DequantTransformAdd4x4_H264_16s8u, Ops().cur(), Ops().work,
+                                 static_cast<const int16_t*>(nullptr), Ops().dst, kPitch, kPitch, 0, 1);
+        },
+        [] {
+            return CyclesPerCall(zvoiDequantTransformResidualAndAdd_H264_16s_C1I, Ops().cur(), Ops().work,
+                                 static_cast<const int16_t*>(nullptr), Ops().dst, kPitch, kPitch, 0, 1);
         });
     return true;
 }();

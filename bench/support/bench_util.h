@@ -5,7 +5,6 @@
 
 #include <stdint.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,10 @@ inline std::vector<void (*)()>& LateRegistrations() {
     return registrations;
 }
 
-// Registers a benchmark that runs `body` once per iteration.
-inline void RegisterLoop(const std::string& name, std::function<void()> body) {
+// Registers a benchmark that runs `body` once per iteration. The body is kept
+// as its own type, so the timed loop calls it directly (no std::function).
+template <class Body>
+void RegisterLoop(const std::string& name, Body body) {
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) {
         for (auto _ : state) {
             body();

@@ -82,6 +82,29 @@ ZVOPIX_API StatusCode zvoiEncodeDCIntra_H263_16s1u(int16_t dc, uint8_t** bitStre
 ZVOPIX_API StatusCode zvoiEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t** bitStream, int32_t* bitOffset,
                                                     int32_t blockType);
 
+/* Encoders: coeffs holds levels; count is the number of non-zero levels to code from the first coded position.
+ * They do not know the length of the caller's buffer, which must hold the block's codes (at most 64 codes of
+ * at most 33 bits, plus the H.261 end-of-block code). */
+/* Writes one H.261 inter block: coefficient 0 apart ("1s" for +-1), the run-level codes, the end of block. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsInter_H261_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t scan);
+/* Writes one H.261 intra block: coefficient 0 as the INTRADC 1..254 (128 as 255), the AC codes, the end of block. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsIntra_H261_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t scan);
+/* Writes one H.263 inter block of TCOEF codes, the count-th marked last (extended escape under modQuant). */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsInter_H263_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t modQuant, int32_t scan);
+/* Writes one H.263 intra block: the Annex I codes from position 0, or the TCOEF codes from position 1. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsIntra_H263_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                       int32_t count, int32_t advIntra, int32_t modQuant, int32_t scan);
+/* Writes one MPEG-4 inter block of TCOEF codes with their escapes, or of reversible codes for rvlc != 0. */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsInter_MPEG4_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                        int32_t count, int32_t rvlc, int32_t scan);
+/* Writes one MPEG-4 intra block, from position 1 when the DC is coded apart (any non-zero dcCodedApart). */
+ZVOPIX_API StatusCode zvoiEncodeCoeffsIntra_MPEG4_16s1u(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset,
+                                                        int32_t count, int32_t rvlc, int32_t dcCodedApart,
+                                                        int32_t scan);
+
 /* Quantises an H.263 inter block in place (dead zone, QUANT 1..31); levelCount receives the non-zero levels. */
 ZVOPIX_API StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
                                                   int32_t modifiedQuant);

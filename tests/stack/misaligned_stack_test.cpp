@@ -101,7 +101,7 @@ TEST(MisalignedStack, EveryExportOfACoveredSectionHasACase) {
     EXPECT_GT(names, 0) << ZVOPIX_MAP_FILE;
 }
 
-// The map sections without any stack case yet, listed until their cases land.
+// Every map section has stack cases: a new family's exports cannot skip this test.
 TEST(MisalignedStack, EveryMapSectionHasCases) {
     const std::set<std::string> covered = CoveredNames();
     std::string missing;
@@ -115,7 +115,7 @@ TEST(MisalignedStack, EveryMapSectionHasCases) {
             count += static_cast<int>(section.names.size());
         }
     }
-    if (count > 0) GTEST_SKIP() << count << " exports wait for their stack cases:" << missing;
+    EXPECT_EQ(count, 0) << count << " exports of sections without stack cases:" << missing;
 }
 
 }  // namespace

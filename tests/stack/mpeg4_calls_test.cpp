@@ -171,3 +171,34 @@ ZVOPIX_STACK_CASE(zvoiEncodeDCIntra_MPEG4_16s1u) {
         call.Record(&bitOffset, sizeof bitOffset);
     }
 }
+
+// Encoders write into pool.u8[2]; the blocks hold small levels.
+template <class F, class... A>
+void EncodeCall(StackCaller& call, StackPool& pool, int32_t offset, F fn, const int16_t* coeffs, A... args) {
+    uint8_t* p = pool.u8[2];
+    int32_t bitOffset = offset;
+    call(fn, coeffs, &p, &bitOffset, args...);
+    const ptrdiff_t moved = p - pool.u8[2];
+    call.Record(&moved, sizeof moved);
+    call.Record(&bitOffset, sizeof bitOffset);
+}
+
+ZVOPIX_STACK_CASE(zvoiEncodeCoeffsInter_H261_16s1u) {
+    for (int32_t scan : {-1, 0}) EncodeCall(call, pool, 2, zvoiEncodeCoeffsInter_H261_16s1u, pool.s16[0], 20, scan);
+}
+ZVOPIX_STACK_CASE(zvoiEncodeCoeffsIntra_H261_16s1u) {
+    pool.s16[1][0] = 100;
+    EncodeCall(call, pool, 3, zvoiEncodeCoeffsIntra_H261_16s1u, pool.s16[1], 20, 0);
+}
+ZVOPIX_STACK_CASE(zvoiEncodeCoeffsInter_H263_16s1u) {
+    for (int32_t mq : {0, 1}) EncodeCall(call, pool, 4, zvoiEncodeCoeffsInter_H263_16s1u, pool.s16[mq], 20, mq, 2);
+}
+ZVOPIX_STACK_CASE(zvoiEncodeCoeffsIntra_H263_16s1u) {
+    for (int32_t adv : {0, 1}) EncodeCall(call, pool, 5, zvoiEncodeCoeffsIntra_H263_16s1u, pool.s16[adv], 20, adv, 0, 1);
+}
+ZVOPIX_STACK_CASE(zvoiEncodeCoeffsInter_MPEG4_16s1u) {
+    for (int32_t rvlc : {0, 1}) EncodeCall(call, pool, 6, zvoiEncodeCoeffsInter_MPEG4_16s1u, pool.s16[rvlc], 20, rvlc, 0);
+}
+ZVOPIX_STACK_CASE(zvoiEncodeCoeffsIntra_MPEG4_16s1u) {
+    for (int32_t rvlc : {0, 1}) EncodeCall(call, pool, 7, zvoiEncodeCoeffsIntra_MPEG4_16s1u, pool.s16[rvlc], 20, rvlc, 1, 2);
+}
