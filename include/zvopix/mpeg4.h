@@ -260,6 +260,14 @@ ZVOPIX_API StatusCode zvoiUpsampleFour_H263_8u_C1R(const uint8_t* src, int32_t s
 ZVOPIX_API StatusCode zvoiDownsampleFour_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
                                                      int32_t height, uint8_t* dst, int32_t dstPitch,
                                                      int32_t rounding);
+/* Resamples a 4:2:0 reference picture to the current size under four corner vectors (H.263 Annex P), fill or clip outside. */
+ZVOPIX_API StatusCode zvoiResample_H263_8u_P3R(const uint8_t* srcY, int32_t srcYPitch, int32_t srcWidth,
+                                               int32_t srcHeight, const uint8_t* srcCb, int32_t srcCbPitch,
+                                               const uint8_t* srcCr, int32_t srcCrPitch, uint8_t* dstY,
+                                               int32_t dstYPitch, int32_t dstWidth, int32_t dstHeight,
+                                               uint8_t* dstCb, int32_t dstCbPitch, uint8_t* dstCr,
+                                               int32_t dstCrPitch, const int16_t* warpParams, int32_t accuracy,
+                                               int32_t rounding, int32_t fillMode, const int32_t* fillColour);
 
 #ifdef __cplusplus
 }

@@ -38,3 +38,13 @@ ZVOPIX_STACK_CASE(zvoiDownsampleFour_H263_8u_C1R) {
         call(zvoiDownsampleFour_H263_8u_C1R, pool.u8[0] + 3, kP, int32_t{37}, int32_t{21}, pool.u8[2] + 1, kP,
              rounding);
 }
+ZVOPIX_STACK_CASE(zvoiResample_H263_8u_P3R) {
+    static const int16_t kWarp[8] = {3, -2, 5, 1, -4, 2, 1, -1};
+    static const int32_t kColour[3] = {40, 120, 200};
+    for (int32_t mode : {0, 1, 3})
+        for (int32_t accuracy = 0; accuracy < 2; ++accuracy)
+            call(zvoiResample_H263_8u_P3R, static_cast<const uint8_t*>(pool.u8[0]), kP, int32_t{32}, int32_t{20},
+                 static_cast<const uint8_t*>(pool.u8[1]), kP, static_cast<const uint8_t*>(pool.u8[1] + 32), kP,
+                 pool.u8[2], kP, int32_t{40}, int32_t{24}, pool.u8[3], kP, pool.u8[3] + 24, kP, kWarp, accuracy,
+                 accuracy, mode, kColour);
+}
