@@ -244,6 +244,39 @@ ZVOPIX_API StatusCode zvoiChangeSpriteBrightness_MPEG4_8u_C1IR(uint8_t* srcDst, 
                                                                int32_t width, int32_t height,
                                                                int32_t brightnessChange);
 
+/* ---- H.263 picture tools ---- */
+
+/* Averages the H.263 PB-frame backward prediction at a half-sample position (bits 0-1) into srcDst, truncating. */
+ZVOPIX_API StatusCode zvoiAddBackPredPB_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                    int32_t height, uint8_t* srcDst, int32_t srcDstPitch,
+                                                    int32_t position);
+/* Doubles an 8x8 residual block to 16x16 with the 3/4, 1/4 weights (reduced-resolution update); pitches in bytes. */
+ZVOPIX_API StatusCode zvoiUpsampleFour8x8_H263_16s_C1R(const int16_t* src, int32_t srcPitch, int16_t* dst,
+                                                       int32_t dstPitch);
+/* Halves a 16x16 residual block to 8x8 by the rounded 2x2 mean of a 16-bit sum; pitches in bytes. */
+ZVOPIX_API StatusCode zvoiDownsampleFour16x16_H263_16s_C1R(const int16_t* src, int32_t srcPitch, int16_t* dst,
+                                                           int32_t dstPitch);
+/* Doubles a region horizontally, vertically (direction 2) or both (3) with the 3/4, 1/4 weights, edges repeated. */
+ZVOPIX_API StatusCode zvoiSpatialInterpolation_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                           int32_t height, uint8_t* dst, int32_t dstPitch,
+                                                           int32_t direction);
+/* Doubles a region in both directions, outside samples fillValue (edge samples when negative), rounding 1 up. */
+ZVOPIX_API StatusCode zvoiUpsampleFour_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                   int32_t height, uint8_t* dst, int32_t dstPitch, int32_t rounding,
+                                                   int32_t fillValue);
+/* Halves a region in both directions by the 2x2 mean, rounding 1 rounding halves up. */
+ZVOPIX_API StatusCode zvoiDownsampleFour_H263_8u_C1R(const uint8_t* src, int32_t srcPitch, int32_t width,
+                                                     int32_t height, uint8_t* dst, int32_t dstPitch,
+                                                     int32_t rounding);
+/* Resamples a 4:2:0 reference picture to the current size under four corner vectors (H.263 Annex P), fill or clip outside. */
+ZVOPIX_API StatusCode zvoiResample_H263_8u_P3R(const uint8_t* srcY, int32_t srcYPitch, int32_t srcWidth,
+                                               int32_t srcHeight, const uint8_t* srcCb, int32_t srcCbPitch,
+                                               const uint8_t* srcCr, int32_t srcCrPitch, uint8_t* dstY,
+                                               int32_t dstYPitch, int32_t dstWidth, int32_t dstHeight,
+                                               uint8_t* dstCb, int32_t dstCbPitch, uint8_t* dstCr,
+                                               int32_t dstCrPitch, const int16_t* warpParams, int32_t accuracy,
+                                               int32_t rounding, int32_t fillMode, const int32_t* fillColour);
+
 #ifdef __cplusplus
 }
 #endif
