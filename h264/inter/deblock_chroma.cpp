@@ -46,7 +46,7 @@ ZVOPIX_INLINE void FilterVer8Rows(uint8_t* block, int32_t pitch, const EdgeLanes
     __m128i r[16];
     for (int y = 0; y < 8; ++y) r[y] = simd::Load8(Row(block, pitch, y) - 2);
     for (int y = 8; y < 16; ++y) r[y] = _mm_setzero_si128();
-    deblock::Transpose16x16(r);
+    simd::Transpose16x16_8(r);
     const __m128i p1 = _mm_unpacklo_epi64(r[0], r[4]);
     __m128i p0 = _mm_unpacklo_epi64(r[1], r[5]), q0 = _mm_unpacklo_epi64(r[2], r[6]);
     const __m128i q1 = _mm_unpacklo_epi64(r[3], r[7]);

@@ -275,19 +275,6 @@ ZVOPIX_INLINE __m128i SegmentLanes(const uint8_t* p) {
     return _mm_shuffle_epi8(simd::Load4(p), _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3));
 }
 
-// Transpose of a 16 x 16 block of bytes in place: four rounds of the same
-// perfect shuffle.
-ZVOPIX_INLINE void Transpose16x16(__m128i r[16]) {
-    for (int round = 0; round < 4; ++round) {
-        __m128i t[16];
-        for (int i = 0; i < 8; ++i) {
-            t[2 * i] = _mm_unpacklo_epi8(r[i], r[i + 8]);
-            t[2 * i + 1] = _mm_unpackhi_epi8(r[i], r[i + 8]);
-        }
-        for (int i = 0; i < 16; ++i) r[i] = t[i];
-    }
-}
-
 // ---- eight 16-bit lines in word lanes ----
 //
 // Every sum that could leave 16 bits is formed as nested averages (the normal

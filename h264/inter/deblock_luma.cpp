@@ -47,7 +47,7 @@ StatusCode FilterLumaVerEdges_H264_8u(uint8_t* srcDst, int32_t pitch, const uint
     {
         __m128i r[16];
         for (int y = 0; y < 16; ++y) r[y] = simd::Load16(Row(srcDst, pitch, y) - 4);
-        deblock::Transpose16x16(r);
+        simd::Transpose16x16_8(r);
         for (int c = 0; c < 16; ++c) simd::Store16Aligned(cols + 16 * c, r[c]);
         // Columns 12 .. 15: four rows per register, each 4 x 4 block transposed.
         const __m128i byColumn = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
@@ -75,7 +75,7 @@ StatusCode FilterLumaVerEdges_H264_8u(uint8_t* srcDst, int32_t pitch, const uint
     // the strong filter, the one filter that changes it.
     __m128i r[16];
     for (int c = 0; c < 16; ++c) r[c] = simd::Load16Aligned(cols + 16 * (c + 2));
-    deblock::Transpose16x16(r);
+    simd::Transpose16x16_8(r);
     for (int y = 0; y < 16; ++y) simd::Store16(Row(srcDst, pitch, y) - 2, r[y]);
     if ((strongTop || strongBottom) && Word(bs) != 0 && alpha[0] != 0 && beta[0] != 0)
         for (int y = strongTop ? 0 : 8; y < (strongBottom ? 16 : 8); ++y) Row(srcDst, pitch, y)[-3] = cols[16 + y];
@@ -99,7 +99,7 @@ StatusCode FilterLumaVerEdgeMBAFF_H264_8u(uint8_t* srcDst, uint8_t* work, int32_
     __m128i r[16];
     for (int y = 0; y < 8; ++y) r[y] = simd::Load8(Row(srcDst, pitch, y) - 4);
     for (int y = 8; y < 16; ++y) r[y] = _mm_setzero_si128();
-    deblock::Transpose16x16(r);
+    simd::Transpose16x16_8(r);
     for (int i = 0; i < 8; ++i) simd::Store16Aligned(work + 16 * i, r[i]);
     const __m128i rowPairs = _mm_setr_epi8(0, 0, 1, 1, 2, 2, 3, 3, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m128i bsLanes = _mm_shuffle_epi8(simd::Load4(bs), rowPairs);
@@ -109,7 +109,7 @@ StatusCode FilterLumaVerEdgeMBAFF_H264_8u(uint8_t* srcDst, uint8_t* work, int32_
     deblock::FilterLumaEdgeRows(work + 16 * 4, 16, lanes, true);
     for (int i = 0; i < 8; ++i) r[i] = simd::Load16Aligned(work + 16 * i);
     for (int i = 8; i < 16; ++i) r[i] = _mm_setzero_si128();
-    deblock::Transpose16x16(r);
+    simd::Transpose16x16_8(r);
     for (int y = 0; y < 8; ++y) simd::Store8(Row(srcDst, pitch, y) - 4, r[y]);
     return StatusOk;
 }
