@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 #include "mpeg4/copy_qp_mpeg4.h"
 

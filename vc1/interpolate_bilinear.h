@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "core/base.h"
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 
 namespace zvopix {

@@ -1,6 +1,6 @@
-#include "bench/core/block_copy_bench.h"
-#include "core/block_copy.h"
-#include "tests/support/ref_block_copy.h"
+#include "bench/core/block_operands.h"
+#include "core/copy_block.h"
+#include "tests/support/ref_copy_block.h"
 
 namespace zvopix::bench {
 namespace {

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <vector>
 
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "tests/support/block_operands.h"
 #include "tests/support/phase_tiles.h"
-#include "tests/support/ref_block_copy.h"
+#include "tests/support/ref_copy_block.h"
 #include "zvopix.h"
 
 namespace zvopix::test {

@@ -7,7 +7,7 @@
 
 #include "mpeg4/obmc_mpeg4.h"
 #include "tests/support/block_operands.h"
-#include "tests/support/ref_block_copy.h"
+#include "tests/support/ref_copy_block.h"
 #include "tests/support/ref_copy_qp_mpeg4.h"
 #include "tests/support/ref_obmc_mpeg4.h"
 #include "zvopix.h"

@@ -1,4 +1,4 @@
-#include "tests/support/ref_block_copy.h"
+#include "tests/support/ref_copy_block.h"
 
 #include <string.h>
 
