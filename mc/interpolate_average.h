@@ -14,7 +14,7 @@
 #include <array>
 #include <utility>
 
-#include "core/copy_block.h"
+#include "core/average_block.h"
 
 namespace zvopix {
 

@@ -7,6 +7,8 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "core/add_block.h"
+#include "core/average_block.h"
 #include "core/copy_block.h"
 #include "core/get_diff.h"
 #include "core/sad.h"
