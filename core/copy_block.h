@@ -2,10 +2,11 @@
 // tables and the row helpers that the block averages (core/average_block.h)
 // and the residual additions (core/add_block.h) share.
 //
-// Every kernel of the three families checks nothing, returns nothing, reads exactly the samples
-// its arithmetic names and writes exactly its destination block. Pitches are
-// signed byte counts of any value; no pointer or pitch needs any alignment, and
-// the results never depend on which path a kernel takes.
+// Every kernel of the three families checks nothing, returns StatusOk, reads
+// exactly the samples its arithmetic names and writes exactly its destination
+// block. Pitches are signed byte counts of any value; no pointer or pitch
+// needs any alignment, and the results never depend on which path a kernel
+// takes.
 //
 // Positions and footprints are those of core/half_sample.h. Rounding R: 0
 // rounds halves up, (a+b+1)>>1 and (a+b+c+d+2)>>2; 1 rounds them down, (a+b)>>1
