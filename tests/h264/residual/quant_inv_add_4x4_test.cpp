@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "tests/h264/residual/inverse_test_util.h"
+#include "tests/support/coeff_spread.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_inverse.h"
 #include "zvopix/h264_residual.h"
