@@ -4,11 +4,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
 #include "bench/support/register_rows.h"
 
 namespace zvopix::bench {
+
+// n coefficients with the sparse, small levels of real streams.
+template <class T>
+std::vector<T> SparseCoefficients(size_t n, uint64_t seed = 7) {
+    test::Rng rng(seed);
+    std::vector<T> v(n);
+    for (T& c : v) c = static_cast<T>(rng.Range(0, 2) ? 0 : rng.Range(-20, 20));
+    return v;
+}
 
 // Times fn(args...) once per iteration and reports its cycles per call.
 template <class R, class... P, class... A>
