@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/cavlc_decode_rows.h"
 #include "tests/support/cavlc_tables_fixture.h"
 #include "tests/support/cavlc_writer.h"
 #include "tests/support/h264_scans.h"
@@ -463,6 +464,55 @@ TEST(CavlcBlock, LevelsAndEscapes) {
             for (int k = 0; k < 16; ++k) EXPECT_EQ(out16[k], static_cast<int16_t>(block[static_cast<size_t>(k)]));
         }
     }
+}
+
+// Every row of the block decoders against the bit-by-bit model: random blocks
+// of every nC class, whole and AC, back to back in one stream; each call starts
+// where the model starts and must leave the cursor where the model ends.
+template <class Coeff>
+void RowsAgainstTheModel(uint64_t seed) {
+    for (const zvopix::test::DecodeCAVLCCoeffsRow<Coeff>& row : zvopix::test::DecodeCAVLCCoeffsRows<Coeff>()) {
+        SCOPED_TRACE(row.name);
+        Rng rng(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::vector<StreamBlock> blocks;
+        WordBitWriter w;
+        for (int rep = 0; rep < 300; ++rep) {
+            const int nC = static_cast<int>(rng.Range(0, 17));
+            const int maxNumCoeff = rng.Bit() ? 16 : 15;
+            const int first = 16 - maxNumCoeff;
+            const int count = static_cast<int>(rng.Range(0, maxNumCoeff));
+            StreamBlock b{RandomBlock(rng, first, 15, count, rep % 10 == 0 ? 30000 : 300), nC, maxNumCoeff};
+            zvopix::test::WriteCavlcBlock(w, SymbolsOf(b.coeffs, first, 15), nC, maxNumCoeff);
+            blocks.push_back(b);
+        }
+        const GuardedStream words(w.Words(1));
+        size_t pos = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const StreamBlock& b = blocks[i];
+            SCOPED_TRACE(testing::Message() << "block " << i << " nC " << b.nC << " max " << b.maxNumCoeff);
+            const uint32_t* word = words.data() + pos / 32;
+            int32_t bit = 31 - static_cast<int32_t>(pos % 32);
+            int32_t expect[16];
+            const int totalCoeff = row.ref(words.data(), pos, b.nC, b.maxNumCoeff, kZigzag4x4ScanToRaster, expect);
+            ASSERT_GE(totalCoeff, 0);
+            Coeff out[16];
+            Coeff* cursor = out;
+            uint16_t count = 99;
+            ASSERT_EQ(row.fn(&word, &bit, &count, &cursor, b.nC, static_cast<int16_t>(b.maxNumCoeff), Tables().coeffToken,
+                             Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
+                      StatusOk);
+            EXPECT_EQ(count, totalCoeff);
+            EXPECT_EQ(static_cast<size_t>((word - words.data()) * 32 + (31 - bit)), pos);
+            ASSERT_EQ(cursor, totalCoeff ? out + 16 : out);
+            for (int k = 0; k < (totalCoeff ? 16 : 0); ++k) EXPECT_EQ(out[k], static_cast<Coeff>(expect[k])) << k;
+        }
+    }
+}
+
+TEST(CavlcBlock, RowsAgainstTheModel) {
+    RowsAgainstTheModel<int16_t>(2104);
+    RowsAgainstTheModel<int32_t>(2105);
 }
 
 template <int N>
