@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "bench/h264/residual/residual_bench.h"
+#include "tests/support/h264_scans.h"
 #include "tests/support/forward_4x4_rows.h"
 
 namespace zvopix::bench {
 namespace {
 
-const int16_t kZigzag4x4[16] = {0, 1, 5, 6, 2, 4, 7, 12, 3, 8, 11, 13, 9, 10, 14, 15};
+using test::kZigzag4x4RasterToScan;
 
 template <class T>
 void RunTransformQuant(benchmark::State& state, const test::TransformQuantFwd4x4Row<T>& row, bool useRef) {
     const std::vector<int16_t> src = RandomValues<int16_t>(16, -255, 255, 11);
     T dst[16];
     int32_t num, last;
-    TimeRow(state, row, useRef, src.data(), dst, 28, &num, 1, kZigzag4x4, &last, static_cast<const int16_t*>(nullptr));
+    TimeRow(state, row, useRef, src.data(), dst, 28, &num, 1, kZigzag4x4RasterToScan, &last,
+            static_cast<const int16_t*>(nullptr));
 }
 
 // In place: the residuals are put back ahead of every call.
@@ -27,7 +29,7 @@ void RunResidual(benchmark::State& state, const test::TransformQuantResidual4x4R
     int8_t num;
     uint8_t last;
     TimeRowRestoring(state, row, useRef, [&] { memcpy(work, src.data(), sizeof work); }, work, 28, &num, 1,
-                     kZigzag4x4, &last);
+                     kZigzag4x4RasterToScan, &last);
 }
 
 const bool kRegistered = [] {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "bench/h264/residual/residual_bench.h"
+#include "tests/support/h264_scans.h"
 #include "tests/support/forward_dc_rows.h"
 
 namespace zvopix::bench {
 namespace {
 
-const int16_t kZigzag4x4[16] = {0, 1, 5, 6, 2, 4, 7, 12, 3, 8, 11, 13, 9, 10, 14, 15};
+using test::kZigzag4x4RasterToScan;
 const int16_t kScale = 819;
 
 // The row's DC block of sums of 8-bit residuals, its transformed-block output,
@@ -40,7 +41,7 @@ void RunLuma(benchmark::State& state, const test::TransformQuantLumaDCRow& row, 
     int8_t num;
     uint8_t last;
     TimeRowRestoring(state, row, useRef, b.Restore(), b.work.data(), b.tBlock.data(), 28, &num, uint8_t{1},
-                     kZigzag4x4, &last);
+                     kZigzag4x4RasterToScan, &last);
 }
 
 template <class T>
@@ -54,8 +55,8 @@ template <class T>
 void RunScaledLuma(benchmark::State& state, const test::TransformQuantFwdLumaDCRow<T>& row, bool useRef) {
     DcBlock<T> b(row.shape);
     int32_t num, last;
-    TimeRowRestoring(state, row, useRef, b.Restore(), b.work.data(), b.tBlock.data(), 28, &num, 1, kZigzag4x4, &last,
-                     &kScale);
+    TimeRowRestoring(state, row, useRef, b.Restore(), b.work.data(), b.tBlock.data(), 28, &num, 1,
+                     kZigzag4x4RasterToScan, &last, &kScale);
 }
 
 const bool kRegistered = [] {

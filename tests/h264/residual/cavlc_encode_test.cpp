@@ -1,11 +1,15 @@
-// CAVLC symbol preparation: the symbol rules, the argument checks and
-// hand-worked symbols of every form.
+// CAVLC symbol preparation: the symbol rules, the argument checks,
+// hand-worked symbols of every form and every row against the model.
 #include <gtest/gtest.h>
+
+#include <stdint.h>
 
 #include <ostream>
 #include <utility>
 #include <vector>
 
+#include "tests/support/cavlc_encode_rows.h"
+#include "tests/support/rng.h"
 #include "zvopix.h"
 
 namespace {
@@ -179,4 +183,70 @@ TEST(CavlcSymbols, PreparedSymbols) {
     EXPECT_EQ(Prepare<int16_t>([&](auto... out) { return zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_16s(ones422, out...); }),
               Want(2, 0b01, 2, 5, {}, {4}));
 }
+
+// Random coefficient value: zero, a trailing-one candidate, a small level or
+// any value of the type.
+template <class Coeff>
+Coeff RandomCoeff(zvopix::test::Rng& rng) {
+    const int kind = static_cast<int>(rng.Range(0, 9));
+    if (kind < 4) return 0;
+    if (kind < 7) return static_cast<Coeff>(rng.Bit() ? -1 : 1);
+    if (kind < 9) return static_cast<Coeff>(rng.Range(-40, 40));
+    return static_cast<Coeff>(rng.Range(sizeof(Coeff) == 2 ? INT16_MIN : INT32_MIN,
+                                        sizeof(Coeff) == 2 ? INT16_MAX : INT32_MAX));
+}
+
+// Every row against the model on random blocks: scan ranges, scan orders (junk
+// above the low four bits on odd trials) and the chroma DC shapes.
+template <class Coeff, class Pos>
+void BlockRowsAgainstTheModel(const std::vector<zvopix::test::EncodeCoeffsCAVLCRow<Coeff, Pos>>& rows, uint64_t seed) {
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        zvopix::test::Rng rng(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        for (int trial = 0; trial < 2000; ++trial) {
+            Coeff src[16];
+            for (Coeff& c : src) c = RandomCoeff<Coeff>(rng);
+            int32_t scan[16];
+            for (int i = 0; i < 16; ++i) scan[i] = i;
+            for (int i = 15; i > 0; --i) std::swap(scan[i], scan[rng.Range(0, i)]);
+            if (trial % 2)
+                for (int32_t& s : scan) s += 16 * static_cast<int32_t>(rng.Range(-4, 4));
+            const Pos last = static_cast<Pos>(rng.Range(0, 15));
+            const Pos start = static_cast<Pos>(rng.Range(0, last));
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " scan " << int(start) << ".." << int(last));
+            EXPECT_EQ(Prepare<Coeff>([&](auto... out) { return row.fn(src, start, scan, last, out...); }),
+                      Prepare<Coeff>([&](auto... out) {
+                          row.ref(src, start, scan, last, out...);
+                          return StatusOk;
+                      }));
+        }
+    }
+}
+
+template <class Coeff>
+void ChromaRowsAgainstTheModel(uint64_t seed) {
+    for (const auto& row : zvopix::test::EncodeChromaDCCAVLCRows<Coeff>()) {
+        SCOPED_TRACE(row.name);
+        zvopix::test::Rng rng(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        for (int trial = 0; trial < 2000; ++trial) {
+            Coeff src[8];
+            for (int i = 0; i < row.shape.width * row.shape.height; ++i) src[i] = RandomCoeff<Coeff>(rng);
+            SCOPED_TRACE(testing::Message() << "trial " << trial);
+            EXPECT_EQ(Prepare<Coeff>([&](auto... out) { return row.fn(src, out...); }), Prepare<Coeff>([&](auto... out) {
+                          row.ref(src, out...);
+                          return StatusOk;
+                      }));
+        }
+    }
+}
+
+TEST(CavlcSymbols, RowsAgainstTheModel) {
+    BlockRowsAgainstTheModel(zvopix::test::EncodeCoeffsCAVLCRows_16s(), 2201);
+    BlockRowsAgainstTheModel(zvopix::test::EncodeCoeffsCAVLCRows_32s(), 2202);
+    ChromaRowsAgainstTheModel<int16_t>(2203);
+    ChromaRowsAgainstTheModel<int32_t>(2204);
+}
+
 }  // namespace
