@@ -27,12 +27,12 @@ using EncodeCoeffsCAVLCRow = FamilyRow<EncodeCoeffsCAVLCFn<T, P>, EncodeCoeffsCA
 
 inline std::vector<EncodeCoeffsCAVLCRow<int16_t, uint8_t>> EncodeCoeffsCAVLCRows_16s() {
     return {{RowName("EncodeCoeffsCAVLC", 4, 4, "_H264_16s"), zvoiEncodeCoeffsCAVLC_H264_16s,
-             ref::EncodeCoeffsCAVLC_16s, {4, 4}, 0, true}};
+             ref::EncodeCoeffsCAVLC<int16_t, uint8_t>, {4, 4}, 0, true}};
 }
 
 inline std::vector<EncodeCoeffsCAVLCRow<int32_t, int32_t>> EncodeCoeffsCAVLCRows_32s() {
     return {{RowName("EncodeCoeffsCAVLC", 4, 4, "_H264_32s"), zvoiEncodeCoeffsCAVLC_H264_32s,
-             ref::EncodeCoeffsCAVLC_32s, {4, 4}, 0, true}};
+             ref::EncodeCoeffsCAVLC<int32_t, int32_t>, {4, 4}, 0, true}};
 }
 
 // A chroma DC block (the shape: 2x2 for 4:2:0, 2x4 for 4:2:2): (src,
@@ -48,14 +48,14 @@ template <class T>
 std::vector<EncodeChromaDCCAVLCRow<T>> EncodeChromaDCCAVLCRows() {
     if constexpr (sizeof(T) == 2)
         return {{RowName("EncodeChromaDCCAVLC", 2, 2, "_H264_16s"), zvoiEncodeChromaDcCoeffsCAVLC_H264_16s,
-                 ref::EncodeChromaDC2x2CAVLC_16s, {2, 2}, 0, false},
+                 ref::EncodeChromaDCCAVLC<int16_t, 4>, {2, 2}, 0, false},
                 {RowName("EncodeChromaDCCAVLC", 2, 4, "_H264_16s"), zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_16s,
-                 ref::EncodeChromaDC2x4CAVLC_16s, {2, 4}, 0, true}};
+                 ref::EncodeChromaDCCAVLC<int16_t, 8>, {2, 4}, 0, true}};
     else
         return {{RowName("EncodeChromaDCCAVLC", 2, 2, "_H264_32s"), zvoiEncodeCoeffsCAVLCChromaDC2x2_H264_32s,
-                 ref::EncodeChromaDC2x2CAVLC_32s, {2, 2}, 0, false},
+                 ref::EncodeChromaDCCAVLC<int32_t, 4>, {2, 2}, 0, false},
                 {RowName("EncodeChromaDCCAVLC", 2, 4, "_H264_32s"), zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s,
-                 ref::EncodeChromaDC2x4CAVLC_32s, {2, 4}, 0, false}};
+                 ref::EncodeChromaDCCAVLC<int32_t, 8>, {2, 4}, 0, false}};
 }
 
 }  // namespace zvopix::test

@@ -38,49 +38,35 @@ void Symbols(const std::vector<int64_t>& coded, uint8_t* trailingOnes, uint8_t* 
     *totalZeros = static_cast<uint8_t>(tc ? n - at[0] - tc : n);
 }
 
-template <class T, class Pos>
-void Block(const T* src, Pos startScan, const int32_t* scan, Pos lastScan, uint8_t* trailingOnes, uint8_t* signs,
-           uint8_t* totalCoeff, uint8_t* totalZeros, T* levels, uint8_t* runs) {
+}  // namespace
+
+template <class T, class P>
+void EncodeCoeffsCAVLC(const T* src, P startScan, const int32_t* scan, P lastScan, uint8_t* trailingOnes,
+                       uint8_t* signs, uint8_t* totalCoeff, uint8_t* totalZeros, T* levels, uint8_t* runs) {
     std::vector<int64_t> coded;
     for (int i = static_cast<int>(lastScan); i >= static_cast<int>(startScan); --i) coded.push_back(src[scan[i] & 15]);
     Symbols(coded, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
 }
 
-template <class T>
-void ChromaDc(const T* src, int n, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff, uint8_t* totalZeros,
-              T* levels, uint8_t* runs) {
+template <class T, int N>
+void EncodeChromaDCCAVLC(const T* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
+                         uint8_t* totalZeros, T* levels, uint8_t* runs) {
     std::vector<int64_t> coded;
-    for (int i = n - 1; i >= 0; --i) coded.push_back(src[n == 4 ? i : kChromaDc422Scan[i]]);
+    for (int i = N - 1; i >= 0; --i) coded.push_back(src[N == 4 ? i : kChromaDc422Scan[i]]);
     Symbols(coded, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
 }
 
-}  // namespace
-
-void EncodeCoeffsCAVLC_16s(const int16_t* src, uint8_t startScan, const int32_t* scan, uint8_t lastScan,
-                           uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff, uint8_t* totalZeros,
-                           int16_t* levels, uint8_t* runs) {
-    Block(src, startScan, scan, lastScan, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
-}
-void EncodeCoeffsCAVLC_32s(const int32_t* src, int32_t startScan, const int32_t* scan, int32_t lastScan,
-                           uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff, uint8_t* totalZeros,
-                           int32_t* levels, uint8_t* runs) {
-    Block(src, startScan, scan, lastScan, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
-}
-void EncodeChromaDC2x2CAVLC_16s(const int16_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int16_t* levels, uint8_t* runs) {
-    ChromaDc(src, 4, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
-}
-void EncodeChromaDC2x2CAVLC_32s(const int32_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int32_t* levels, uint8_t* runs) {
-    ChromaDc(src, 4, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
-}
-void EncodeChromaDC2x4CAVLC_16s(const int16_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int16_t* levels, uint8_t* runs) {
-    ChromaDc(src, 8, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
-}
-void EncodeChromaDC2x4CAVLC_32s(const int32_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int32_t* levels, uint8_t* runs) {
-    ChromaDc(src, 8, trailingOnes, signs, totalCoeff, totalZeros, levels, runs);
-}
+template void EncodeCoeffsCAVLC<int16_t, uint8_t>(const int16_t*, uint8_t, const int32_t*, uint8_t, uint8_t*,
+                                                  uint8_t*, uint8_t*, uint8_t*, int16_t*, uint8_t*);
+template void EncodeCoeffsCAVLC<int32_t, int32_t>(const int32_t*, int32_t, const int32_t*, int32_t, uint8_t*,
+                                                  uint8_t*, uint8_t*, uint8_t*, int32_t*, uint8_t*);
+template void EncodeChromaDCCAVLC<int16_t, 4>(const int16_t*, uint8_t*, uint8_t*, uint8_t*, uint8_t*, int16_t*,
+                                              uint8_t*);
+template void EncodeChromaDCCAVLC<int32_t, 4>(const int32_t*, uint8_t*, uint8_t*, uint8_t*, uint8_t*, int32_t*,
+                                              uint8_t*);
+template void EncodeChromaDCCAVLC<int16_t, 8>(const int16_t*, uint8_t*, uint8_t*, uint8_t*, uint8_t*, int16_t*,
+                                              uint8_t*);
+template void EncodeChromaDCCAVLC<int32_t, 8>(const int32_t*, uint8_t*, uint8_t*, uint8_t*, uint8_t*, int32_t*,
+                                              uint8_t*);
 
 }  // namespace zvopix::ref

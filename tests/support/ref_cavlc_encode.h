@@ -9,21 +9,14 @@
 namespace zvopix::ref {
 
 // The scan range startScan..lastScan of a 4x4 block, scan entries taken by
-// their low four bits.
-void EncodeCoeffsCAVLC_16s(const int16_t* src, uint8_t startScan, const int32_t* scan, uint8_t lastScan,
-                           uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff, uint8_t* totalZeros,
-                           int16_t* levels, uint8_t* runs);
-void EncodeCoeffsCAVLC_32s(const int32_t* src, int32_t startScan, const int32_t* scan, int32_t lastScan,
-                           uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff, uint8_t* totalZeros,
-                           int32_t* levels, uint8_t* runs);
-// Chroma DC blocks: 4:2:0 (2x2, raster order) and 4:2:2 (2x4 by the chroma DC scan).
-void EncodeChromaDC2x2CAVLC_16s(const int16_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int16_t* levels, uint8_t* runs);
-void EncodeChromaDC2x2CAVLC_32s(const int32_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int32_t* levels, uint8_t* runs);
-void EncodeChromaDC2x4CAVLC_16s(const int16_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int16_t* levels, uint8_t* runs);
-void EncodeChromaDC2x4CAVLC_32s(const int32_t* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
-                                uint8_t* totalZeros, int32_t* levels, uint8_t* runs);
+// their low four bits (T int16_t with P uint8_t, or int32_t with int32_t).
+template <class T, class P>
+void EncodeCoeffsCAVLC(const T* src, P startScan, const int32_t* scan, P lastScan, uint8_t* trailingOnes,
+                       uint8_t* signs, uint8_t* totalCoeff, uint8_t* totalZeros, T* levels, uint8_t* runs);
+// A chroma DC block of N values: 4:2:0 (N 4, raster order) or 4:2:2 (N 8, by
+// the chroma DC scan); T int16_t or int32_t.
+template <class T, int N>
+void EncodeChromaDCCAVLC(const T* src, uint8_t* trailingOnes, uint8_t* signs, uint8_t* totalCoeff,
+                         uint8_t* totalZeros, T* levels, uint8_t* runs);
 
 }  // namespace zvopix::ref

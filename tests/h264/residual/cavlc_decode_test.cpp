@@ -369,13 +369,9 @@ struct StreamBlock {
     int nC, maxNumCoeff;
 };
 
-// Round trip: random blocks of every nC class, whole and AC, through the
-// preparation, the writer and both decoders, back to back in one stream.
-TEST(CavlcBlock, RoundTripEveryTableClass) {
-    Rng rng(2101);
-    SCOPED_TRACE(testing::Message() << "seed 2101");
+// 300 random blocks of every nC class, whole and AC, written back to back.
+std::vector<StreamBlock> RandomBlockStream(Rng& rng, WordBitWriter& w) {
     std::vector<StreamBlock> blocks;
-    WordBitWriter w;
     for (int rep = 0; rep < 300; ++rep) {
         const int nC = static_cast<int>(rng.Range(0, 17));
         const int maxNumCoeff = rng.Bit() ? 16 : 15;
@@ -386,6 +382,16 @@ TEST(CavlcBlock, RoundTripEveryTableClass) {
         zvopix::test::WriteCavlcBlock(w, SymbolsOf(b.coeffs, first, 15), nC, maxNumCoeff);
         blocks.push_back(b);
     }
+    return blocks;
+}
+
+// Round trip: random blocks of every nC class, whole and AC, through the
+// preparation, the writer and both decoders, back to back in one stream.
+TEST(CavlcBlock, RoundTripEveryTableClass) {
+    Rng rng(2101);
+    SCOPED_TRACE(testing::Message() << "seed 2101");
+    WordBitWriter w;
+    const std::vector<StreamBlock> blocks = RandomBlockStream(rng, w);
     const GuardedStream words(w.Words(1));
 
     std::vector<int16_t> out16(16 * blocks.size() + 16, 0x7777);
@@ -466,26 +472,17 @@ TEST(CavlcBlock, LevelsAndEscapes) {
     }
 }
 
-// Every row of the block decoders against the bit-by-bit model: random blocks
-// of every nC class, whole and AC, back to back in one stream; each call starts
-// where the model starts and must leave the cursor where the model ends.
+// Every row of the block decoders against the bit-by-bit model on a random
+// block stream: each call starts where the model starts and must leave the
+// cursor where the model ends.
 template <class Coeff>
 void RowsAgainstTheModel(uint64_t seed) {
     for (const zvopix::test::DecodeCAVLCCoeffsRow<Coeff>& row : zvopix::test::DecodeCAVLCCoeffsRows<Coeff>()) {
         SCOPED_TRACE(row.name);
         Rng rng(seed);
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        std::vector<StreamBlock> blocks;
         WordBitWriter w;
-        for (int rep = 0; rep < 300; ++rep) {
-            const int nC = static_cast<int>(rng.Range(0, 17));
-            const int maxNumCoeff = rng.Bit() ? 16 : 15;
-            const int first = 16 - maxNumCoeff;
-            const int count = static_cast<int>(rng.Range(0, maxNumCoeff));
-            StreamBlock b{RandomBlock(rng, first, 15, count, rep % 10 == 0 ? 30000 : 300), nC, maxNumCoeff};
-            zvopix::test::WriteCavlcBlock(w, SymbolsOf(b.coeffs, first, 15), nC, maxNumCoeff);
-            blocks.push_back(b);
-        }
+        const std::vector<StreamBlock> blocks = RandomBlockStream(rng, w);
         const GuardedStream words(w.Words(1));
         size_t pos = 0;
         for (size_t i = 0; i < blocks.size(); ++i) {
