@@ -161,7 +161,8 @@ ZVOPIX_INLINE bool RecordComplete(const EdgeFilterRecord_8u* r) {
 // The two luma edges (0 and 8) of a macroblock; strength entries of the two
 // segments of each edge as the direction gives them.
 template <bool kVertical>
-void FilterLumaEdges(const EdgeFilterRecord_8u& r) {
+StatusCode FilterLumaEdges(const EdgeFilterRecord_8u* record) {
+    const EdgeFilterRecord_8u& r = *record;
     const uint8_t* bS = r.strength;
     for (int32_t edge = 0; edge < 2; ++edge) {
         for (int32_t segment = 0; segment < 2; ++segment) {
@@ -174,12 +175,14 @@ void FilterLumaEdges(const EdgeFilterRecord_8u& r) {
             else FilterHorizontal8<true>(Row(r.srcDst, r.pitch, 8 * edge) + 8 * segment, r.pitch, strong, weak, t);
         }
     }
+    return StatusOk;
 }
 
 // The macroblock edge of one chroma block: two segments of four lines, with the
 // strengths of the luma macroblock edge.
 template <bool kVertical>
-void FilterChromaEdge(EdgeFilterRecord_8u& r) {
+StatusCode FilterChromaEdge(EdgeFilterRecord_8u* record) {
+    EdgeFilterRecord_8u& r = *record;
     const uint8_t a = r.strength[0], b = r.strength[kVertical ? 2 : 1];
     if (Filtered(a) || Filtered(b)) {
         __m128i strong, weak;
@@ -189,6 +192,7 @@ void FilterChromaEdge(EdgeFilterRecord_8u& r) {
         else FilterHorizontal8<false>(r.srcDst, r.pitch, strong, weak, t);
     }
     r.srcDst = kVertical ? Row(r.srcDst, r.pitch, 8) : r.srcDst + 8;
+    return StatusOk;
 }
 
 }  // namespace
@@ -198,24 +202,20 @@ using namespace zvopix;
 
 ZVOPIX_EXPORT StatusCode zvoiFilterDeblockingLuma_HorEdge_AVS_8u_C1IR(const EdgeFilterRecord_8u* record) {
     if (!RecordComplete(record)) return StatusNullPointer;
-    FilterLumaEdges<false>(*record);
-    return StatusOk;
+    return FilterLumaEdges<false>(record);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiFilterDeblockingLuma_VerEdge_AVS_8u_C1IR(const EdgeFilterRecord_8u* record) {
     if (!RecordComplete(record)) return StatusNullPointer;
-    FilterLumaEdges<true>(*record);
-    return StatusOk;
+    return FilterLumaEdges<true>(record);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiFilterDeblockingChroma_HorEdge_AVS_8u_C1IR(EdgeFilterRecord_8u* record) {
     if (!RecordComplete(record)) return StatusNullPointer;
-    FilterChromaEdge<false>(*record);
-    return StatusOk;
+    return FilterChromaEdge<false>(record);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiFilterDeblockingChroma_VerEdge_AVS_8u_C1IR(EdgeFilterRecord_8u* record) {
     if (!RecordComplete(record)) return StatusNullPointer;
-    FilterChromaEdge<true>(*record);
-    return StatusOk;
+    return FilterChromaEdge<true>(record);
 }

@@ -20,7 +20,7 @@ ZVOPIX_INLINE __m128i Weight4Wide(__m128i s, __m128i scale, __m128i offset) {
     return _mm_add_epi32(q, offset);
 }
 
-void WeightRowsWide(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, uint32_t scale,
+StatusCode WeightRowsWide(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, uint32_t scale,
                     int32_t offset, int32_t width, int32_t height) {
     const __m128i vScale = _mm_set1_epi32(static_cast<int32_t>(scale));
     const __m128i vOffset = _mm_set1_epi32(offset);
@@ -34,11 +34,12 @@ void WeightRowsWide(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t d
             simd::Store4(d + x, _mm_packus_epi16(w, zero));
         }
     }
+    return StatusOk;
 }
 
 // Scales 0..255: s * scale + 16 <= 65041, q <= 2032, and with no wrap of the
 // 32-bit sum the offset saturated to 16 bits decides the clip the same way.
-void WeightRowsNarrow(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, uint32_t scale,
+StatusCode WeightRowsNarrow(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, uint32_t scale,
                       int32_t offset, int32_t width, int32_t height) {
     const __m128i vScale = _mm_set1_epi16(static_cast<int16_t>(scale));
     const __m128i vOffset = _mm_set1_epi16(static_cast<int16_t>(Clip3(-32768, 32767, offset)));
@@ -55,6 +56,7 @@ void WeightRowsNarrow(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t
         for (; x + 8 <= width; x += 8) simd::Store8(d + x, weight(simd::Load8(s + x)));
         if (x < width) simd::Store4(d + x, weight(simd::Load4(s + x)));
     }
+    return StatusOk;
 }
 
 }  // namespace
@@ -70,7 +72,6 @@ ZVOPIX_EXPORT StatusCode zvoiWeightPrediction_AVS_8u_C1R(const uint8_t* src, int
     if (height < 1 || width == 0) return StatusOk;
     const uint32_t s = static_cast<uint32_t>(scale);
     // q is at most 2032 there; an offset that could wrap the 32-bit sum goes wide.
-    if (s <= 255 && offset <= INT32_MAX - 2032) WeightRowsNarrow(src, srcStep, dst, dstStep, s, offset, width, height);
-    else WeightRowsWide(src, srcStep, dst, dstStep, s, offset, width, height);
-    return StatusOk;
+    if (s <= 255 && offset <= INT32_MAX - 2032) return WeightRowsNarrow(src, srcStep, dst, dstStep, s, offset, width, height);
+    return WeightRowsWide(src, srcStep, dst, dstStep, s, offset, width, height);
 }
