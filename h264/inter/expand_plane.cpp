@@ -21,7 +21,8 @@ ZVOPIX_INLINE void FillRun(uint8_t* p, uint8_t v, size_t n) {
 
 }  // namespace
 
-void ExpandPlaneRows_8u(uint8_t* plane, int32_t width, int32_t pitch, int32_t margin, const ExpandRows& rows) {
+StatusCode ExpandPlane_8u(uint8_t* plane, int32_t width, int32_t height, int32_t pitch, int32_t margin, int32_t mode) {
+    const ExpandRows rows = ExpandRowsFor(height, margin, mode);
     const ptrdiff_t rowStep = static_cast<ptrdiff_t>(pitch) * rows.step;
     const size_t w = static_cast<size_t>(width), n = static_cast<size_t>(margin);
     const uint8_t* last = Row(plane, pitch, rows.last);
@@ -41,6 +42,7 @@ void ExpandPlaneRows_8u(uint8_t* plane, int32_t width, int32_t pitch, int32_t ma
         above -= rowStep;
         memcpy(above, first, w + 2 * n);
     }
+    return StatusOk;
 }
 
 }  // namespace zvopix
@@ -55,6 +57,5 @@ ZVOPIX_EXPORT StatusCode zvoiExpandPlane_H264_8u_C1R(uint8_t* plane, int32_t wid
     if (margin < 0) return StatusBadSize;
     if (margin == 0) return StatusOk;
     if (static_cast<uint32_t>(mode) > 2u) return StatusBadArgument;
-    ExpandPlaneRows_8u(plane, width, pitch, margin, ExpandRowsFor(height, margin, mode));
-    return StatusOk;
+    return ExpandPlane_8u(plane, width, height, pitch, margin, mode);
 }

@@ -27,9 +27,9 @@ ZVOPIX_INLINE ExpandRows ExpandRowsFor(int32_t height, int32_t margin, int32_t m
     return {1, 2, height - 1, margin >> 1, (height + margin) >> 1, (margin + 1) >> 1};
 }
 
-// Pads the rows of `rows` of a plane whose frame is width x height samples with
-// `margin` samples and rows of replicated edge samples (whole-run copies and
-// fills; 64-bit offsets).
-void ExpandPlaneRows_8u(uint8_t* plane, int32_t width, int32_t pitch, int32_t margin, const ExpandRows& rows);
+// Pads the rows that ExpandRowsFor(height, margin, mode) names of a plane whose
+// frame is width x height samples with `margin` samples and rows of replicated
+// edge samples (whole-run copies and fills; 64-bit offsets).
+StatusCode ExpandPlane_8u(uint8_t* plane, int32_t width, int32_t height, int32_t pitch, int32_t margin, int32_t mode);
 
 }  // namespace zvopix

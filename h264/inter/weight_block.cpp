@@ -50,8 +50,8 @@ ZVOPIX_INLINE void AverageWeightRows(const uint8_t* a, uint8_t* b, int32_t pitch
 }  // namespace
 }  // namespace weighting
 
-void UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
-                          int32_t width, int32_t height) {
+StatusCode UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
+                                int32_t width, int32_t height) {
     using namespace weighting;
     const uint32_t shift = static_cast<uint32_t>(log2Denom) & 31u;
     const uint32_t round = RoundTerm(shift);
@@ -63,7 +63,7 @@ void UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Denom, int
         if (width == 16) UniWeightRows<16>(srcDst, pitch, height, k);
         else if (width == 8) UniWeightRows<8>(srcDst, pitch, height, k);
         else UniWeightRows<4>(srcDst, pitch, height, k);
-        return;
+        return StatusOk;
     }
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* r = Row(srcDst, pitch, y);
@@ -72,20 +72,30 @@ void UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Denom, int
             r[x] = ClipU8(static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(offset)));
         }
     }
+    return StatusOk;
 }
 
-void WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1, int32_t weight2,
-                             int32_t shift, int32_t offset, int32_t width, int32_t height) {
+StatusCode WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1, int32_t weight2,
+                                   int32_t shift, int32_t offset, int32_t width, int32_t height) {
     using namespace weighting;
     const uint32_t n = static_cast<uint32_t>(shift) & 31u, o = static_cast<uint32_t>(offset);
     if (width >= 4 && Fits16(weight1) && Fits16(weight2)) {
         if (width == 16) AverageWeightRows<16>(src1, srcDst, pitch, weight1, weight2, n, o, height);
         else if (width == 8) AverageWeightRows<8>(src1, srcDst, pitch, weight1, weight2, n, o, height);
         else AverageWeightRows<4>(src1, srcDst, pitch, weight1, weight2, n, o, height);
-        return;
+        return StatusOk;
     }
     WeightScalar<0, 0>(src1, pitch, srcDst, pitch, srcDst, pitch, static_cast<uint32_t>(weight1),
                        static_cast<uint32_t>(weight2), n, o, width, height);
+    return StatusOk;
+}
+
+StatusCode BiDirWeightBlockImplicit3_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
+                                        int32_t src2Pitch, int32_t dstPitch, int32_t weight1, int32_t weight2,
+                                        int32_t width, int32_t height) {
+    weighting::WeightScalar<0, 0>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch, static_cast<uint32_t>(weight1),
+                                  static_cast<uint32_t>(weight2), 6u, 0u, width, height);
+    return StatusOk;
 }
 
 }  // namespace zvopix
@@ -112,8 +122,7 @@ ZVOPIX_INLINE StatusCode UniDirWeightChecked(uint8_t* srcDst, int32_t pitch, int
     if (!srcDst) return StatusNullPointer;
     if (PitchBelow(pitch, width)) return StatusBadPitch;
     if (!WeightSizeAllowed(height) || !WeightSizeAllowed(width)) return StatusBadSize;
-    UniDirWeightBlock_8u(srcDst, pitch, log2Denom, weight, offset, width, height);
-    return StatusOk;
+    return UniDirWeightBlock_8u(srcDst, pitch, log2Denom, weight, offset, width, height);
 }
 
 }  // namespace
@@ -128,9 +137,8 @@ ZVOPIX_EXPORT StatusCode zvoiBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* src1,
     const BiDirWeightKernel kernel = VectorWeightsAllowed(weight1, weight2, log2Denom)
                                          ? kBiDirWeightTable[WeightSlot(width, height)]
                                          : &BiDirWeightBlockScalar_8u<0, 0>;
-    kernel(src1, src2, dst, srcPitch, dstPitch, log2Denom, weight1, weight2,
-           static_cast<int32_t>(CombinedOffset(offset1, offset2)), width, height);
-    return StatusOk;
+    return kernel(src1, src2, dst, srcPitch, dstPitch, log2Denom, weight1, weight2,
+                  static_cast<int32_t>(CombinedOffset(offset1, offset2)), width, height);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* src1, const uint8_t* src2, uint8_t* dst,
@@ -145,9 +153,8 @@ ZVOPIX_EXPORT StatusCode zvoiBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* src1,
     const BiDirWeightKernel3 kernel = VectorWeightsAllowed(weight1, weight2, log2Denom)
                                           ? kBiDirWeight3Table[WeightSlot(width, height)]
                                           : &BiDirWeightBlock3Scalar_8u<0, 0>;
-    kernel(src1, src2, dst, src1Pitch, src2Pitch, dstPitch, log2Denom, weight1, weight2,
-           static_cast<int32_t>(CombinedOffset(offset1, offset2)), width, height);
-    return StatusOk;
+    return kernel(src1, src2, dst, src1Pitch, src2Pitch, dstPitch, log2Denom, weight1, weight2,
+                  static_cast<int32_t>(CombinedOffset(offset1, offset2)), width, height);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiBiDirWeightBlockImplicit_H264_8u_P2P1R(const uint8_t* src1, const uint8_t* src2,
@@ -160,8 +167,7 @@ ZVOPIX_EXPORT StatusCode zvoiBiDirWeightBlockImplicit_H264_8u_P2P1R(const uint8_
     const BiDirWeightImplicitKernel kernel = Fits16(weight1) && Fits16(weight2)
                                                  ? kBiDirWeightImplicitTable[WeightSlot(width, height)]
                                                  : &BiDirWeightBlockImplicitScalar_8u<0, 0>;
-    kernel(src1, src2, dst, srcPitch, dstPitch, weight1, weight2, width, height);
-    return StatusOk;
+    return kernel(src1, src2, dst, srcPitch, dstPitch, weight1, weight2, width, height);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiBiDirWeightBlockImplicit_H264_8u_P3P1R(const uint8_t* src1, const uint8_t* src2,
@@ -171,9 +177,8 @@ ZVOPIX_EXPORT StatusCode zvoiBiDirWeightBlockImplicit_H264_8u_P3P1R(const uint8_
                                                                     int32_t height) {
     if (!src1 || !src2 || !dst) return StatusNullPointer;
     if (width <= 0 || height <= 0) return StatusOk;
-    weighting::WeightScalar<0, 0>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch, static_cast<uint32_t>(weight1),
-                                  static_cast<uint32_t>(weight2), 6u, 0u, width, height);
-    return StatusOk;
+    return BiDirWeightBlockImplicit3_8u(src1, src2, dst, src1Pitch, src2Pitch, dstPitch, weight1, weight2, width,
+                                        height);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiUniDirWeightBlock_H264_8u_C1R(uint8_t* srcDst, int32_t pitch, int32_t log2Denom,
@@ -194,6 +199,5 @@ ZVOPIX_EXPORT StatusCode zvoiWeightedAverage_H264_8u_C1IR(const uint8_t* src1, u
     if (!src1 || !srcDst) return StatusNullPointer;
     if (pitch < width) return StatusBadPitch;
     if (!WeightSizeAllowed(height) || !WeightSizeAllowed(width)) return StatusBadSize;
-    WeightedAverageBlock_8u(src1, srcDst, pitch, weight1, weight2, shift, offset, width, height);
-    return StatusOk;
+    return WeightedAverageBlock_8u(src1, srcDst, pitch, weight1, weight2, shift, offset, width, height);
 }

@@ -23,21 +23,21 @@ namespace zvopix {
 // (src1, src2, dst, srcPitch, dstPitch, log2Denom, weight1, weight2, offset,
 // width, height): explicit weighting, both sources at one pitch; pitches in
 // bytes, offset the combined (o1 + o2 + 1) >> 1.
-using BiDirWeightKernel = void (*)(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
-                                   int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2,
-                                   int32_t offset, int32_t width, int32_t height);
+using BiDirWeightKernel = StatusCode (*)(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
+                                         int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2,
+                                         int32_t offset, int32_t width, int32_t height);
 
 // (src1, src2, dst, src1Pitch, src2Pitch, dstPitch, log2Denom, weight1, weight2,
 // offset, width, height): explicit weighting with a pitch for each block.
-using BiDirWeightKernel3 = void (*)(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
-                                    int32_t src2Pitch, int32_t dstPitch, int32_t log2Denom, int32_t weight1,
-                                    int32_t weight2, int32_t offset, int32_t width, int32_t height);
+using BiDirWeightKernel3 = StatusCode (*)(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
+                                          int32_t src2Pitch, int32_t dstPitch, int32_t log2Denom, int32_t weight1,
+                                          int32_t weight2, int32_t offset, int32_t width, int32_t height);
 
 // (src1, src2, dst, srcPitch, dstPitch, weight1, weight2, width, height):
 // implicit weighting, (a w1 + b w2 + 32) >> 6.
-using BiDirWeightImplicitKernel = void (*)(const uint8_t* src1, const uint8_t* src2, uint8_t* dst,
-                                           int32_t srcPitch, int32_t dstPitch, int32_t weight1, int32_t weight2,
-                                           int32_t width, int32_t height);
+using BiDirWeightImplicitKernel = StatusCode (*)(const uint8_t* src1, const uint8_t* src2, uint8_t* dst,
+                                                 int32_t srcPitch, int32_t dstPitch, int32_t weight1, int32_t weight2,
+                                                 int32_t width, int32_t height);
 
 namespace weighting {
 
@@ -196,51 +196,57 @@ ZVOPIX_INLINE void WeightVector(const uint8_t* a, int32_t pa, const uint8_t* b, 
 // ignore the width and height they are given; the vector ones need weights of
 // 16 bits and a log2 denominator in 0..7.
 template <int W, int H>
-void BiDirWeightBlockVector_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
-                               int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2, int32_t offset,
-                               int32_t, int32_t) {
+StatusCode BiDirWeightBlockVector_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
+                                     int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2, int32_t offset,
+                                     int32_t, int32_t) {
     weighting::WeightVector<W, H>(src1, srcPitch, src2, srcPitch, dst, dstPitch, weight1, weight2,
                                   static_cast<uint32_t>(log2Denom + 1), static_cast<uint32_t>(offset));
+    return StatusOk;
 }
 
 template <int W, int H>
-void BiDirWeightBlockScalar_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
-                               int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2, int32_t offset,
-                               int32_t width, int32_t height) {
+StatusCode BiDirWeightBlockScalar_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
+                                     int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2, int32_t offset,
+                                     int32_t width, int32_t height) {
     weighting::WeightScalar<W, H>(src1, srcPitch, src2, srcPitch, dst, dstPitch, static_cast<uint32_t>(weight1),
                                   static_cast<uint32_t>(weight2), static_cast<uint32_t>(log2Denom + 1) & 31u,
                                   static_cast<uint32_t>(offset), width, height);
+    return StatusOk;
 }
 
 template <int W, int H>
-void BiDirWeightBlock3Vector_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
-                                int32_t src2Pitch, int32_t dstPitch, int32_t log2Denom, int32_t weight1,
-                                int32_t weight2, int32_t offset, int32_t, int32_t) {
+StatusCode BiDirWeightBlock3Vector_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
+                                      int32_t src2Pitch, int32_t dstPitch, int32_t log2Denom, int32_t weight1,
+                                      int32_t weight2, int32_t offset, int32_t, int32_t) {
     weighting::WeightVector<W, H>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch, weight1, weight2,
                                   static_cast<uint32_t>(log2Denom + 1), static_cast<uint32_t>(offset));
+    return StatusOk;
 }
 
 template <int W, int H>
-void BiDirWeightBlock3Scalar_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
-                                int32_t src2Pitch, int32_t dstPitch, int32_t log2Denom, int32_t weight1,
-                                int32_t weight2, int32_t offset, int32_t width, int32_t height) {
+StatusCode BiDirWeightBlock3Scalar_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
+                                      int32_t src2Pitch, int32_t dstPitch, int32_t log2Denom, int32_t weight1,
+                                      int32_t weight2, int32_t offset, int32_t width, int32_t height) {
     weighting::WeightScalar<W, H>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch, static_cast<uint32_t>(weight1),
                                   static_cast<uint32_t>(weight2), static_cast<uint32_t>(log2Denom + 1) & 31u,
                                   static_cast<uint32_t>(offset), width, height);
+    return StatusOk;
 }
 
 template <int W, int H>
-void BiDirWeightBlockImplicitVector_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
-                                       int32_t dstPitch, int32_t weight1, int32_t weight2, int32_t, int32_t) {
+StatusCode BiDirWeightBlockImplicitVector_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
+                                             int32_t dstPitch, int32_t weight1, int32_t weight2, int32_t, int32_t) {
     weighting::WeightVector<W, H>(src1, srcPitch, src2, srcPitch, dst, dstPitch, weight1, weight2, 6u, 0u);
+    return StatusOk;
 }
 
 template <int W, int H>
-void BiDirWeightBlockImplicitScalar_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
-                                       int32_t dstPitch, int32_t weight1, int32_t weight2, int32_t width,
-                                       int32_t height) {
+StatusCode BiDirWeightBlockImplicitScalar_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
+                                             int32_t dstPitch, int32_t weight1, int32_t weight2, int32_t width,
+                                             int32_t height) {
     weighting::WeightScalar<W, H>(src1, srcPitch, src2, srcPitch, dst, dstPitch, static_cast<uint32_t>(weight1),
                                   static_cast<uint32_t>(weight2), 6u, 0u, width, height);
+    return StatusOk;
 }
 
 namespace weighting {
@@ -307,12 +313,18 @@ ZVOPIX_INLINE size_t WeightSlot(int32_t width, int32_t height) {
 
 // One block weighted in place, clip(((s w + r) >> n) + o) with n = log2Denom & 31,
 // width and height allowed sizes.
-void UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
-                          int32_t width, int32_t height);
+StatusCode UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
+                                int32_t width, int32_t height);
 
 // Block 2 = clip(((a w1 + b w2 + r) >> n) + o) with n = shift & 31, width and
 // height allowed sizes.
-void WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1, int32_t weight2,
-                             int32_t shift, int32_t offset, int32_t width, int32_t height);
+StatusCode WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1, int32_t weight2,
+                                   int32_t shift, int32_t offset, int32_t width, int32_t height);
+
+// Implicit weighting with a pitch for each block, (a w1 + b w2 + 32) >> 6 in
+// the 32-bit wrapping arithmetic, any width and height from 1 up.
+StatusCode BiDirWeightBlockImplicit3_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t src1Pitch,
+                                        int32_t src2Pitch, int32_t dstPitch, int32_t weight1, int32_t weight2,
+                                        int32_t width, int32_t height);
 
 }  // namespace zvopix

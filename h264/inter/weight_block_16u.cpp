@@ -136,13 +136,16 @@ constexpr auto kBidirAverageRows = MakeAverageRows(std::make_index_sequence<15>{
 
 }  // namespace
 
-void BidirAverage_16u(const BiPredRecord_16u& rec) {
+StatusCode BidirAverage_16u(const BiPredRecord_16u& rec) {
     kBidirAverageRows[static_cast<size_t>(rec.width - 2)](rec.src1, rec.src1Step, rec.src2, rec.src2Step, rec.dst,
                                                           rec.dstStep, rec.height);
+    return StatusOk;
 }
 
-void BidirWeightBlock_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t weight2, uint32_t shift,
-                          uint32_t offset) {
+namespace {
+
+ZVOPIX_INLINE void BidirWeightRows_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t weight2, uint32_t shift,
+                                       uint32_t offset) {
     using namespace weighting;
     if (rec.width >= 4 && Fits16(weight1) && Fits16(weight2)) {
         const WideWeights16 k = MakeWeights16(weight1, weight2, shift, offset, rec.bitDepth);
@@ -164,8 +167,21 @@ void BidirWeightBlock_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t 
     }
 }
 
-void UnidirWeightBlock_16u(uint16_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
-                           int32_t width, int32_t height, int32_t bitDepth) {
+}  // namespace
+
+StatusCode BidirWeightBlock_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t weight2, uint32_t shift,
+                                uint32_t offset) {
+    BidirWeightRows_16u(rec, weight1, weight2, shift, offset);
+    return StatusOk;
+}
+
+StatusCode BidirWeightImplicitBlock_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t weight2) {
+    BidirWeightRows_16u(rec, weight1, weight2, 6u, 0u);
+    return StatusOk;
+}
+
+StatusCode UnidirWeightBlock_16u(uint16_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
+                                 int32_t width, int32_t height, int32_t bitDepth) {
     using namespace weighting;
     const uint32_t shift = static_cast<uint32_t>(log2Denom) & 31u;
     if (width >= 4 && Fits16(weight)) {
@@ -173,7 +189,7 @@ void UnidirWeightBlock_16u(uint16_t* srcDst, int32_t pitch, int32_t log2Denom, i
         if (width == 16) UniWeightRows16<16>(srcDst, pitch, height, k);
         else if (width == 8) UniWeightRows16<8>(srcDst, pitch, height, k);
         else UniWeightRows16<4>(srcDst, pitch, height, k);
-        return;
+        return StatusOk;
     }
     const uint32_t round = RoundTerm(shift), w = static_cast<uint32_t>(weight);
     const int32_t maxValue = static_cast<int32_t>((1u << bitDepth) - 1u);
@@ -184,6 +200,7 @@ void UnidirWeightBlock_16u(uint16_t* srcDst, int32_t pitch, int32_t log2Denom, i
             r[x] = ClipSample(static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(offset)), maxValue);
         }
     }
+    return StatusOk;
 }
 
 }  // namespace zvopix
@@ -193,8 +210,7 @@ using namespace zvopix;
 ZVOPIX_EXPORT StatusCode zvoiBidir_H264_16u_P2P1R(const BiPredRecord_16u* rec) {
     if (!rec || !rec->src1 || !rec->src2 || !rec->dst) return StatusNullPointer;
     if (rec->width < 2 || rec->width > 16 || rec->height < 2 || rec->height > 16) return StatusBadSize;
-    BidirAverage_16u(*rec);
-    return StatusOk;
+    return BidirAverage_16u(*rec);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiBidirWeight_H264_16u_P2P1R(const BiPredRecord_16u* rec, int32_t log2Denom,
@@ -202,17 +218,15 @@ ZVOPIX_EXPORT StatusCode zvoiBidirWeight_H264_16u_P2P1R(const BiPredRecord_16u* 
                                                         int32_t offset2) {
     const StatusCode status = weighting::CheckBidirWeight(rec);
     if (status != StatusOk) return status;
-    BidirWeightBlock_16u(*rec, weight1, weight2, static_cast<uint32_t>(log2Denom + 1) & 31u,
-                         weighting::CombinedOffset(offset1, offset2));
-    return StatusOk;
+    return BidirWeightBlock_16u(*rec, weight1, weight2, static_cast<uint32_t>(log2Denom + 1) & 31u,
+                                weighting::CombinedOffset(offset1, offset2));
 }
 
 ZVOPIX_EXPORT StatusCode zvoiBidirWeightImplicit_H264_16u_P2P1R(const BiPredRecord_16u* rec, int32_t weight1,
                                                                 int32_t weight2) {
     const StatusCode status = weighting::CheckBidirWeight(rec);
     if (status != StatusOk) return status;
-    BidirWeightBlock_16u(*rec, weight1, weight2, 6u, 0u);
-    return StatusOk;
+    return BidirWeightImplicitBlock_16u(*rec, weight1, weight2);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiUnidirWeight_H264_16u_IP2P1R(uint16_t* srcDst, int32_t pitch, int32_t log2Denom,
@@ -222,6 +236,5 @@ ZVOPIX_EXPORT StatusCode zvoiUnidirWeight_H264_16u_IP2P1R(uint16_t* srcDst, int3
     if (static_cast<uint32_t>(pitch) < static_cast<uint32_t>(width)) return StatusBadPitch;
     if (!WeightSizeAllowed(height) || !WeightSizeAllowed(width)) return StatusBadSize;
     if (static_cast<uint32_t>(bitDepth) - 1u > 15u) return StatusOutOfRange;
-    UnidirWeightBlock_16u(srcDst, pitch, log2Denom, weight, offset, width, height, bitDepth);
-    return StatusOk;
+    return UnidirWeightBlock_16u(srcDst, pitch, log2Denom, weight, offset, width, height, bitDepth);
 }

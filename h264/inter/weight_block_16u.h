@@ -20,15 +20,18 @@
 namespace zvopix {
 
 // dst = (src1 + src2 + 1) >> 1 over the record's width x height (2..16 each).
-void BidirAverage_16u(const BiPredRecord_16u& rec);
+StatusCode BidirAverage_16u(const BiPredRecord_16u& rec);
 
 // dst = clip(((a w1 + b w2 + r) >> n) + offset) over the record's block, with
 // n = shift & 31, r = 2^(n-1) (0 for n = 0); width and height allowed sizes.
-void BidirWeightBlock_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t weight2, uint32_t shift,
-                          uint32_t offset);
+StatusCode BidirWeightBlock_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t weight2, uint32_t shift,
+                                uint32_t offset);
+
+// The implicit form of the one above: n = 6, offset 0.
+StatusCode BidirWeightImplicitBlock_16u(const BiPredRecord_16u& rec, int32_t weight1, int32_t weight2);
 
 // block = clip(((s w + r) >> n) + offset) in place, n = log2Denom & 31.
-void UnidirWeightBlock_16u(uint16_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
-                           int32_t width, int32_t height, int32_t bitDepth);
+StatusCode UnidirWeightBlock_16u(uint16_t* srcDst, int32_t pitch, int32_t log2Denom, int32_t weight, int32_t offset,
+                                 int32_t width, int32_t height, int32_t bitDepth);
 
 }  // namespace zvopix
