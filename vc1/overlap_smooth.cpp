@@ -6,37 +6,32 @@
 
 using namespace zvopix;
 
-ZVOPIX_EXPORT StatusCode zvoiSmoothingChroma_HorEdge_VC1_16s8u_C1R(const int16_t* src1, int32_t src1Pitch,
-                                                                   const int16_t* src2, int32_t src2Pitch, uint8_t* dst,
-                                                                   int32_t dstPitch) {
-    if (!src1 || !src2 || !dst) return StatusNullPointer;
+namespace {
+
+StatusCode SmoothChromaHorEdge(const int16_t* src1, int32_t src1Pitch, const int16_t* src2, int32_t src2Pitch,
+                               uint8_t* dst, int32_t dstPitch) {
     vc1::SmoothHorEdge8(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
     return StatusOk;
 }
 
-ZVOPIX_EXPORT StatusCode zvoiSmoothingLuma_HorEdge_VC1_16s8u_C1R(const int16_t* src1, int32_t src1Pitch,
-                                                                 const int16_t* src2, int32_t src2Pitch, uint8_t* dst,
-                                                                 int32_t dstPitch, int32_t flags) {
-    if (!src1 || !src2 || !dst) return StatusNullPointer;
+// The two halves of a luma edge, each where its flag enables it.
+StatusCode SmoothLumaHorEdge(const int16_t* src1, int32_t src1Pitch, const int16_t* src2, int32_t src2Pitch,
+                             uint8_t* dst, int32_t dstPitch, int32_t flags) {
     if (flags & HalfEnableFirst_VC1) vc1::SmoothHorEdge8(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
     if (flags & HalfEnableSecond_VC1) vc1::SmoothHorEdge8(src1 + 8, src1Pitch, src2 + 8, src2Pitch, dst + 8, dstPitch);
     return StatusOk;
 }
 
-ZVOPIX_EXPORT StatusCode zvoiSmoothingChroma_VerEdge_VC1_16s8u_C1R(int16_t* src1, int32_t src1Pitch, int16_t* src2,
-                                                                   int32_t src2Pitch, uint8_t* dst, int32_t dstPitch) {
-    if (!src1 || !src2 || !dst) return StatusNullPointer;
+StatusCode SmoothChromaVerEdge(int16_t* src1, int32_t src1Pitch, int16_t* src2, int32_t src2Pitch, uint8_t* dst,
+                               int32_t dstPitch) {
     vc1::SmoothVerPass8<1, 1, 1>(src1, src1Pitch, src2, src2Pitch, dst, dstPitch, vc1::AlternatingR0());
     return StatusOk;
 }
 
-ZVOPIX_EXPORT StatusCode zvoiSmoothingLuma_VerEdge_VC1_16s8u_C1R(int16_t* src1, int32_t src1Pitch, int16_t* src2,
-                                                                 int32_t src2Pitch, uint8_t* dst, int32_t dstPitch,
-                                                                 int32_t fieldNeighbourFlag, int32_t flags) {
-    if (!src1 || !src2 || !dst) return StatusNullPointer;
-    if (flags == 0) return StatusOk;
-    if (fieldNeighbourFlag < FieldNeighbourFrame_VC1 || fieldNeighbourFlag > FieldNeighbourBothFields_VC1)
-        return StatusBadArgument;
+// A luma edge in the layout fieldNeighbourFlag names (already checked), flags
+// not zero.
+StatusCode SmoothLumaVerEdge(int16_t* src1, int32_t src1Pitch, int16_t* src2, int32_t src2Pitch, uint8_t* dst,
+                             int32_t dstPitch, int32_t fieldNeighbourFlag, int32_t flags) {
     using vc1::SmoothVerPass8;
     const __m128i r0 = vc1::AlternatingR0(), first = _mm_set1_epi16(4), second = _mm_set1_epi16(3);
     // Field by field: the picture rows of a field two rows apart, the second
@@ -66,4 +61,36 @@ ZVOPIX_EXPORT StatusCode zvoiSmoothingLuma_VerEdge_VC1_16s8u_C1R(int16_t* src1, 
         break;
     }
     return StatusOk;
+}
+
+}  // namespace
+
+ZVOPIX_EXPORT StatusCode zvoiSmoothingChroma_HorEdge_VC1_16s8u_C1R(const int16_t* src1, int32_t src1Pitch,
+                                                                   const int16_t* src2, int32_t src2Pitch, uint8_t* dst,
+                                                                   int32_t dstPitch) {
+    if (!src1 || !src2 || !dst) return StatusNullPointer;
+    return SmoothChromaHorEdge(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
+}
+
+ZVOPIX_EXPORT StatusCode zvoiSmoothingLuma_HorEdge_VC1_16s8u_C1R(const int16_t* src1, int32_t src1Pitch,
+                                                                 const int16_t* src2, int32_t src2Pitch, uint8_t* dst,
+                                                                 int32_t dstPitch, int32_t flags) {
+    if (!src1 || !src2 || !dst) return StatusNullPointer;
+    return SmoothLumaHorEdge(src1, src1Pitch, src2, src2Pitch, dst, dstPitch, flags);
+}
+
+ZVOPIX_EXPORT StatusCode zvoiSmoothingChroma_VerEdge_VC1_16s8u_C1R(int16_t* src1, int32_t src1Pitch, int16_t* src2,
+                                                                   int32_t src2Pitch, uint8_t* dst, int32_t dstPitch) {
+    if (!src1 || !src2 || !dst) return StatusNullPointer;
+    return SmoothChromaVerEdge(src1, src1Pitch, src2, src2Pitch, dst, dstPitch);
+}
+
+ZVOPIX_EXPORT StatusCode zvoiSmoothingLuma_VerEdge_VC1_16s8u_C1R(int16_t* src1, int32_t src1Pitch, int16_t* src2,
+                                                                 int32_t src2Pitch, uint8_t* dst, int32_t dstPitch,
+                                                                 int32_t fieldNeighbourFlag, int32_t flags) {
+    if (!src1 || !src2 || !dst) return StatusNullPointer;
+    if (flags == 0) return StatusOk;
+    if (fieldNeighbourFlag < FieldNeighbourFrame_VC1 || fieldNeighbourFlag > FieldNeighbourBothFields_VC1)
+        return StatusBadArgument;
+    return SmoothLumaVerEdge(src1, src1Pitch, src2, src2Pitch, dst, dstPitch, fieldNeighbourFlag, flags);
 }
