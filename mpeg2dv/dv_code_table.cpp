@@ -21,16 +21,8 @@ void FillDvPart(DvCodeTable* part, int32_t n, const DvCodeList* list, int32_t le
     }
 }
 
-}  // namespace
-
-void FreeDvCodeTable(DvCodeTable* table) { FreeAligned(table); }
-
-}  // namespace zvopix
-
-ZVOPIX_EXPORT StatusCode zvoiInitAllocHuffmanTable_DV_32u(const DvCodeList* list1, const DvCodeList* list2,
-                                                          DvCodeTable** table) {
-    using namespace zvopix;
-    if (!list1 || !list2 || !table) return StatusNullPointer;
+// The table of both lists, allocated and filled; the lists are not null.
+StatusCode AllocDvCodeTable(const DvCodeList* list1, const DvCodeList* list2, DvCodeTable** table) {
     const int32_t n1 = list1[0] & 0xFF, n2 = list2[0] & 0xFF;
     // 4 (2^n1 + 2^n2) bytes: below 2^31 only when both widths are below 29.
     const int64_t entries = n1 < 29 && n2 < 29 ? (int64_t{1} << n1) + (int64_t{1} << n2) : int64_t{1} << 30;
@@ -43,9 +35,24 @@ ZVOPIX_EXPORT StatusCode zvoiInitAllocHuffmanTable_DV_32u(const DvCodeList* list
     return StatusOk;
 }
 
+}  // namespace
+
+StatusCode FreeDvCodeTable(DvCodeTable* table) {
+    FreeAligned(table);
+    return StatusOk;
+}
+
+}  // namespace zvopix
+
+ZVOPIX_EXPORT StatusCode zvoiInitAllocHuffmanTable_DV_32u(const DvCodeList* list1, const DvCodeList* list2,
+                                                          DvCodeTable** table) {
+    using namespace zvopix;
+    if (!list1 || !list2 || !table) return StatusNullPointer;
+    return AllocDvCodeTable(list1, list2, table);
+}
+
 ZVOPIX_EXPORT StatusCode zvoiFreeHuffmanTable_DV_32u(DvCodeTable* table) {
     using namespace zvopix;
     if (!table) return StatusNullPointer;
-    FreeDvCodeTable(table);
-    return StatusOk;
+    return FreeDvCodeTable(table);
 }

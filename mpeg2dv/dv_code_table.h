@@ -124,6 +124,6 @@ constexpr std::array<DvCodeTable, 1024> MakeDvBuiltInTable() {
 inline constexpr std::array<DvCodeTable, 1024> kDvBuiltInCodeTable = detail::MakeDvBuiltInTable();
 
 // Releases a table made by zvoiInitAllocHuffmanTable_DV_32u.
-void FreeDvCodeTable(DvCodeTable* table);
+StatusCode FreeDvCodeTable(DvCodeTable* table);
 
 }  // namespace zvopix

@@ -82,8 +82,8 @@ struct BlockList {
 };
 
 // Pass 1 over every block (with the provisional words); passes 2 and 3 when asked.
-void DecodeSegment(const uint8_t* seg, int16_t* dst, DvBlockInfo* info, const DvFormat& f, int32_t limit,
-                   bool redistribute) {
+template <bool kRedistribute>
+StatusCode DecodeSegment(const uint8_t* seg, int16_t* dst, DvBlockInfo* info, const DvFormat& f, int32_t limit) {
     DvBlockState blocks[40];
     BlockList unfinishedAll, spareAll;
     for (int32_t m = 0; m < 5; ++m) {
@@ -109,7 +109,7 @@ void DecodeSegment(const uint8_t* seg, int16_t* dst, DvBlockInfo* info, const Dv
             if (r < 0) unfinished.Append(&b);
             else if (r > 0) spare.Append(&b);
         }
-        if (!redistribute) continue;
+        if (!kRedistribute) continue;
         // Pass 2: the macroblock's unfinished blocks in its spare bits.
         DvBlockState* rest = spare.head;
         DvBlockState* still = unfinished.head;
@@ -123,13 +123,14 @@ void DecodeSegment(const uint8_t* seg, int16_t* dst, DvBlockInfo* info, const Dv
         spareAll.AppendChain(rest);
     }
     // Pass 3: what is still unfinished in the spare bits left in the segment.
-    if (redistribute && unfinishedAll.head && spareAll.head) {
+    if (kRedistribute && unfinishedAll.head && spareAll.head) {
         DvBlockState* still = unfinishedAll.head;
         DvBlockState* rest = spareAll.head;
         DecodeFromSpareBits_DV_8u16s(&still, &rest, seg);
     }
     for (int32_t i = 0; i < 5 * f.blocks; ++i)
         info[i] |= static_cast<uint32_t>(blocks[i].eob) | (static_cast<uint32_t>(blocks[i].p) << 8);
+    return StatusOk;
 }
 
 }  // namespace
@@ -204,8 +205,7 @@ ZVOPIX_EXPORT StatusCode zvoiHuffmanDecodeSegment_DV_8u16s(const DvSegment* segm
                                                            DvBlockInfo* blockInfo) {
     using namespace zvopix;
     if (!segment || !dst || !blockInfo) return StatusNullPointer;
-    DecodeSegment(segment, dst, blockInfo, kDv, 64, true);
-    return StatusOk;
+    return DecodeSegment<true>(segment, dst, blockInfo, kDv, 64);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiHuffmanDecodeSegment_DV100_8u16s(const DvSegment* segment, const DvCodeTable*,
@@ -213,8 +213,7 @@ ZVOPIX_EXPORT StatusCode zvoiHuffmanDecodeSegment_DV100_8u16s(const DvSegment* s
                                                               DvBlockInfo* blockInfo) {
     using namespace zvopix;
     if (!segment || !dst || !blockInfo) return StatusNullPointer;
-    DecodeSegment(segment, dst, blockInfo, kDv100, 64, true);
-    return StatusOk;
+    return DecodeSegment<true>(segment, dst, blockInfo, kDv100, 64);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiHuffmanDecodeSegmentOnePass_DV_8u16s(const DvSegment* segment, const DvCodeTable*,
@@ -223,6 +222,5 @@ ZVOPIX_EXPORT StatusCode zvoiHuffmanDecodeSegmentOnePass_DV_8u16s(const DvSegmen
     using namespace zvopix;
     if (!segment || !dst || !blockInfo) return StatusNullPointer;
     const int32_t limit = static_cast<int32_t>(positionLimit & 0xFF);
-    DecodeSegment(segment, dst, blockInfo, kDv, limit < 64 ? limit : 64, false);
-    return StatusOk;
+    return DecodeSegment<false>(segment, dst, blockInfo, kDv, limit < 64 ? limit : 64);
 }

@@ -52,8 +52,7 @@ ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t*
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst,
                                                                    int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    zvopix::ConvertEdge411Mb(src, dst, dstPitch);
-    return StatusOk;
+    return zvopix::ConvertEdge411Mb(src, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb420ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const* src, uint8_t* const* dst,
@@ -97,8 +96,7 @@ ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_16x4x5MB_DV_16s8u_P3C2R(const in
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_8x8MB_DV_16s8u_P3C2R(const int16_t* src, uint8_t* dst,
                                                                      int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    zvopix::ConvertEdge411ReducedMb(src, dst, dstPitch);
-    return StatusOk;
+    return zvopix::ConvertEdge411ReducedMb(src, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb420ToYCbCr422_8x8x5MB_DV_16s8u_P3C2R(const int16_t* const* src,

@@ -82,7 +82,7 @@ ZVOPIX_INLINE void Convert411Mb(const int16_t* s, uint8_t* d, int32_t pitch) {
 }
 
 // 4:1:1 edge macroblock, 16x16: each half of a chroma row up-sampled by itself.
-ZVOPIX_INLINE void ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t pitch) {
+ZVOPIX_INLINE StatusCode ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t pitch) {
     for (int y = 0; y < 16; ++y) {
         const int h = y >> 3, r = y & 7;
         __m128i cb = simd::Load16(BlockRow(s, 5, r)), cr = simd::Load16(BlockRow(s, 4, r));
@@ -93,6 +93,7 @@ ZVOPIX_INLINE void ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t pitch)
         PackRow32<false>(Row(d, pitch, y), simd::Load16(BlockRow(s, 2 * h, r)), simd::Load16(BlockRow(s, 2 * h + 1, r)),
                          Upsample411Half(cb), Upsample411Half(cr));
     }
+    return StatusOk;
 }
 
 // 4:2:0, 16x16: chroma row 2 (y >> 2) + (y & 1) serves luma rows y.
@@ -134,12 +135,13 @@ ZVOPIX_INLINE void Convert411ReducedMb(const int16_t* s, uint8_t* d, int32_t pit
 }
 
 // 4:1:1 edge macroblock, 8x8: chroma columns 0-1 serve the upper rows, 2-3 the lower.
-ZVOPIX_INLINE void ConvertEdge411ReducedMb(const int16_t* s, uint8_t* d, int32_t pitch) {
+ZVOPIX_INLINE StatusCode ConvertEdge411ReducedMb(const int16_t* s, uint8_t* d, int32_t pitch) {
     for (int y = 0; y < 8; ++y) {
         const int h = y >> 2, r = y & 3;
         const __m128i cb = simd::Load4(ReducedRow(s, 5, r) + 2 * h), cr = simd::Load4(ReducedRow(s, 4, r) + 2 * h);
         PackRow16<false>(Row(d, pitch, y), LoadReducedPair(s, 2 * h, 2 * h + 1, r), Twice(cb), Twice(cr));
     }
+    return StatusOk;
 }
 
 // 4:2:0, 8x8: each chroma row serves two consecutive output rows.

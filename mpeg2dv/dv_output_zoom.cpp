@@ -24,9 +24,10 @@ struct Zoom4Mb420 {
 };
 
 // Two rows of first values: blocks 0, 5, 1, 4 and 2, 5, 3, 4.
-ZVOPIX_INLINE void Zoom8TwoRows(const int16_t* s, uint8_t* d, int32_t pitch) {
+ZVOPIX_INLINE StatusCode Zoom8TwoRows(const int16_t* s, uint8_t* d, int32_t pitch) {
     FirstValues4(s, 0, 1, d);
     FirstValues4(s, 2, 3, Row(d, pitch, 1));
+    return StatusOk;
 }
 
 }  // namespace
@@ -43,8 +44,7 @@ ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst,
                                                                             int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    zvopix::Zoom2ConvertEdge411Mb(src, dst, dstPitch);
-    return StatusOk;
+    return zvopix::Zoom2ConvertEdge411Mb(src, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const* src,
@@ -56,8 +56,7 @@ ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst,
                                                                             int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    zvopix::Zoom4ConvertEdge411Mb(src, dst, dstPitch);
-    return StatusOk;
+    return zvopix::Zoom4ConvertEdge411Mb(src, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const* src,
@@ -73,8 +72,7 @@ ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const
 ZVOPIX_EXPORT StatusCode zvoiYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R(const int16_t* src, uint8_t* dst,
                                                                             int32_t dstPitch) {
     if (!src || !dst) return StatusNullPointer;
-    zvopix::Zoom8TwoRows(src, dst, dstPitch);
-    return StatusOk;
+    return zvopix::Zoom8TwoRows(src, dst, dstPitch);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const* src,

@@ -60,7 +60,7 @@ ZVOPIX_INLINE void Zoom2Convert411Mb(const int16_t* s, uint8_t* d, int32_t pitch
 }
 
 // 4:1:1 edge macroblock factor 2, 8x8: rows 4..7 take chroma columns 4..7.
-ZVOPIX_INLINE void Zoom2ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t pitch) {
+ZVOPIX_INLINE StatusCode Zoom2ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t pitch) {
     for (int y = 0; y < 8; ++y) {
         const int h = y >> 2, r = 2 * (y & 3);
         __m128i cb = _mm_srai_epi16(ColumnSum2<false>(s, 5, r), 1), cr = _mm_srai_epi16(ColumnSum2<false>(s, 4, r), 1);
@@ -70,6 +70,7 @@ ZVOPIX_INLINE void Zoom2ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t p
         }
         PackRow16<false>(Row(d, pitch, y), Means2x2Pair<false>(s, 2 * h, 2 * h + 1, r), cb, cr);
     }
+    return StatusOk;
 }
 
 // 4:1:1 factor 4, 8x2.
@@ -85,7 +86,7 @@ ZVOPIX_INLINE void Zoom4Convert411Mb(const int16_t* s, uint8_t* d, int32_t pitch
 }
 
 // 4:1:1 edge macroblock factor 4, 4x4: rows 2 and 3 take chroma columns 4..7.
-ZVOPIX_INLINE void Zoom4ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t pitch) {
+ZVOPIX_INLINE StatusCode Zoom4ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t pitch) {
     for (int y = 0; y < 4; ++y) {
         const int h = y >> 1, r = 4 * (y & 1);
         const __m128i cb = ColumnSum4<false>(s, 5, r), cr = ColumnSum4<false>(s, 4, r);
@@ -96,6 +97,7 @@ ZVOPIX_INLINE void Zoom4ConvertEdge411Mb(const int16_t* s, uint8_t* d, int32_t p
         }
         PackRow8(Row(d, pitch, y), Means4x4Pair<false>(s, 2 * h, 2 * h + 1, r), cbm, crm);
     }
+    return StatusOk;
 }
 
 // 4:2:0 factor 2, 8x8: output rows 2t and 2t + 1 share their chroma.

@@ -7,9 +7,8 @@
 ZVOPIX_EXPORT StatusCode zvoiQuantInv_DV_16s_C1I(int16_t* srcDst, const int16_t* quantTable) {
     using namespace zvopix;
     if (!srcDst || !quantTable) return StatusNullPointer;
-    if (Aligned16(srcDst) && Aligned16(quantTable)) QuantInvDv<true>(srcDst, quantTable);
-    else QuantInvDv<false>(srcDst, quantTable);
-    return StatusOk;
+    if (Aligned16(srcDst) && Aligned16(quantTable)) return QuantInvDv<true>(srcDst, quantTable);
+    return QuantInvDv<false>(srcDst, quantTable);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantWeightBlockInv_DV_16s_C1I(int16_t* srcDst, const int16_t* quantTable,
@@ -17,16 +16,14 @@ ZVOPIX_EXPORT StatusCode zvoiQuantWeightBlockInv_DV_16s_C1I(int16_t* srcDst, con
     using namespace zvopix;
     if (!srcDst || !quantTable || !weights) return StatusNullPointer;
     if (Aligned16(srcDst) && Aligned16(quantTable) && Aligned16(weights))
-        QuantWeightBlockInvDv<true>(srcDst, quantTable, weights);
-    else QuantWeightBlockInvDv<false>(srcDst, quantTable, weights);
-    return StatusOk;
+        return QuantWeightBlockInvDv<true>(srcDst, quantTable, weights);
+    return QuantWeightBlockInvDv<false>(srcDst, quantTable, weights);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiQuantWeightBlockInv_DV100_16s_C1I(int16_t* srcDst, const int16_t* weights,
                                                                int32_t quant) {
     using namespace zvopix;
     if (!srcDst || !weights) return StatusNullPointer;
-    if (Aligned16(srcDst) && Aligned16(weights)) QuantWeightBlockInvDv100<true>(srcDst, weights, quant);
-    else QuantWeightBlockInvDv100<false>(srcDst, weights, quant);
-    return StatusOk;
+    if (Aligned16(srcDst) && Aligned16(weights)) return QuantWeightBlockInvDv100<true>(srcDst, weights, quant);
+    return QuantWeightBlockInvDv100<false>(srcDst, weights, quant);
 }

@@ -85,7 +85,7 @@ ZVOPIX_INLINE __m128i WeightTimesQp(__m128i w, __m128i qp) {
 // Inverse quantisation of 64 coefficients with mismatch control. `weights`
 // null means the flat matrix (W = 16); the intra form keeps coefficient 0.
 template <bool Intra>
-ZVOPIX_INLINE void QuantInvMpeg2(int16_t* c, uint32_t qp16, const int16_t* weights) {
+ZVOPIX_INLINE StatusCode QuantInvMpeg2(int16_t* c, uint32_t qp16, const int16_t* weights) {
     const __m128i qp = _mm_set1_epi16(static_cast<int16_t>(qp16));
     const __m128i flat = _mm_set1_epi16(static_cast<int16_t>(qp16 >= 4096 ? 65535u : 16 * qp16));
     const __m128i zero = _mm_setzero_si128();
@@ -113,6 +113,7 @@ ZVOPIX_INLINE void QuantInvMpeg2(int16_t* c, uint32_t qp16, const int16_t* weigh
     const int even = !__builtin_parity(static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(sum, 7))) & 0x5555u);
     rec = _mm_xor_si128(rec, _mm_slli_si128(_mm_cvtsi32_si128(even), 14));
     simd::Store16(c + 56, rec);
+    return StatusOk;
 }
 
 }  // namespace zvopix
