@@ -19,23 +19,13 @@ ZVOPIX_INLINE bool QpValid(int32_t qp) { return static_cast<uint32_t>(qp - 1) < 
 ZVOPIX_INLINE int16_t ClampLo(int32_t modifiedQuant) { return modifiedQuant ? -32768 : -2048; }
 ZVOPIX_INLINE int16_t ClampHi(int32_t modifiedQuant) { return modifiedQuant ? 32767 : 2047; }
 
-}  // namespace
-}  // namespace zvopix
-
-ZVOPIX_EXPORT StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
-                                                     int32_t modifiedQuant) {
-    using namespace zvopix;
-    if (!srcDst || !levelCount) return StatusNullPointer;
-    if (!QpValid(qp)) return StatusBadQuantiser;
+StatusCode QuantInter_H263(int16_t* srcDst, int32_t qp, int32_t* levelCount, int32_t modifiedQuant) {
     *levelCount = QuantizeBlock_H263<ForwardRule::DeadZone>(srcDst, qp, qp < 8 && !modifiedQuant, true);
     return StatusOk;
 }
 
-ZVOPIX_EXPORT StatusCode zvoiQuantIntra_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
-                                                     int32_t advancedIntra, int32_t modifiedQuant) {
-    using namespace zvopix;
-    if (!srcDst || !levelCount) return StatusNullPointer;
-    if (!QpValid(qp)) return StatusBadQuantiser;
+StatusCode QuantIntra_H263(int16_t* srcDst, int32_t qp, int32_t* levelCount, int32_t advancedIntra,
+                           int32_t modifiedQuant) {
     if (advancedIntra) {
         *levelCount = QuantizeBlock_H263<ForwardRule::Rounding>(srcDst, qp, !modifiedQuant, true);
         return StatusOk;
@@ -47,22 +37,13 @@ ZVOPIX_EXPORT StatusCode zvoiQuantIntra_H263_16s_C1I(int16_t* srcDst, int32_t qp
     return StatusOk;
 }
 
-ZVOPIX_EXPORT StatusCode zvoiQuantInvInter_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
-                                                        int32_t modifiedQuant) {
-    using namespace zvopix;
-    if (!srcDst) return StatusNullPointer;
-    if (!QpValid(qp)) return StatusBadQuantiser;
-    if (lastIndex < 0) return StatusOutOfRange;
+StatusCode QuantInvInter_H263(int16_t* srcDst, int32_t lastIndex, int32_t qp, int32_t modifiedQuant) {
     InverseRows_H263<true>(srcDst, lastIndex, qp, ClampLo(modifiedQuant), ClampHi(modifiedQuant));
     return StatusOk;
 }
 
-ZVOPIX_EXPORT StatusCode zvoiQuantInvIntra_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
-                                                        int32_t advancedIntra, int32_t modifiedQuant) {
-    using namespace zvopix;
-    if (!srcDst) return StatusNullPointer;
-    if (!QpValid(qp)) return StatusBadQuantiser;
-    if (lastIndex < 0) return StatusOutOfRange;
+StatusCode QuantInvIntra_H263(int16_t* srcDst, int32_t lastIndex, int32_t qp, int32_t advancedIntra,
+                              int32_t modifiedQuant) {
     if (advancedIntra) {
         InverseRows_H263<false>(srcDst, lastIndex, qp, -32768, 32767);
         return StatusOk;
@@ -71,4 +52,41 @@ ZVOPIX_EXPORT StatusCode zvoiQuantInvIntra_H263_16s_C1I(int16_t* srcDst, int32_t
     if (lastIndex > 0) InverseRows_H263<true>(srcDst, lastIndex, qp, ClampLo(modifiedQuant), ClampHi(modifiedQuant));
     srcDst[0] = static_cast<int16_t>(static_cast<uint16_t>(8 * dc));
     return StatusOk;
+}
+
+}  // namespace
+}  // namespace zvopix
+
+ZVOPIX_EXPORT StatusCode zvoiQuantInter_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
+                                                     int32_t modifiedQuant) {
+    using namespace zvopix;
+    if (!srcDst || !levelCount) return StatusNullPointer;
+    if (!QpValid(qp)) return StatusBadQuantiser;
+    return QuantInter_H263(srcDst, qp, levelCount, modifiedQuant);
+}
+
+ZVOPIX_EXPORT StatusCode zvoiQuantIntra_H263_16s_C1I(int16_t* srcDst, int32_t qp, int32_t* levelCount,
+                                                     int32_t advancedIntra, int32_t modifiedQuant) {
+    using namespace zvopix;
+    if (!srcDst || !levelCount) return StatusNullPointer;
+    if (!QpValid(qp)) return StatusBadQuantiser;
+    return QuantIntra_H263(srcDst, qp, levelCount, advancedIntra, modifiedQuant);
+}
+
+ZVOPIX_EXPORT StatusCode zvoiQuantInvInter_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
+                                                        int32_t modifiedQuant) {
+    using namespace zvopix;
+    if (!srcDst) return StatusNullPointer;
+    if (!QpValid(qp)) return StatusBadQuantiser;
+    if (lastIndex < 0) return StatusOutOfRange;
+    return QuantInvInter_H263(srcDst, lastIndex, qp, modifiedQuant);
+}
+
+ZVOPIX_EXPORT StatusCode zvoiQuantInvIntra_H263_16s_C1I(int16_t* srcDst, int32_t lastIndex, int32_t qp,
+                                                        int32_t advancedIntra, int32_t modifiedQuant) {
+    using namespace zvopix;
+    if (!srcDst) return StatusNullPointer;
+    if (!QpValid(qp)) return StatusBadQuantiser;
+    if (lastIndex < 0) return StatusOutOfRange;
+    return QuantInvIntra_H263(srcDst, lastIndex, qp, advancedIntra, modifiedQuant);
 }

@@ -89,18 +89,9 @@ StatusCode EncodeBlock_H263(const int16_t* coeffs, uint8_t** bitStream, int32_t*
 
 ZVOPIX_INLINE StatusCode CheckCount(int32_t count) { return count < 1 || count > 64 ? StatusOutOfRange : StatusOk; }
 
-}  // namespace
-}  // namespace zvopix
-
-using namespace zvopix;
-
-ZVOPIX_EXPORT StatusCode zvoiEncodeCoeffsInter_H261_16s1u(const int16_t* coeffs, uint8_t** bitStream,
-                                                          int32_t* bitOffset, int32_t count, int32_t scan) {
-    if (const StatusCode s = CheckEncodeArgs(coeffs, bitStream, bitOffset); s != StatusOk) return s;
-    if (const StatusCode s = CheckCount(count); s != StatusOk) return s;
-    const uint8_t* table = H261Scan(scan);
-    bool any;
-    if (!H261LevelsValid(coeffs, table, 0, count, any) || !any) return StatusOutOfRange;
+// The block's levels already checked against the scan order `table`.
+StatusCode EncodeCoeffsInter_H261(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset, int32_t count,
+                                  const uint8_t* table) {
     BitAccumulator w(bitStream, bitOffset);
     const int32_t dc = coeffs[table[0]];
     int32_t remaining = count;
@@ -116,6 +107,33 @@ ZVOPIX_EXPORT StatusCode zvoiEncodeCoeffsInter_H261_16s1u(const int16_t* coeffs,
     return StatusOk;
 }
 
+// The block's levels and its INTRADC already checked against the scan order
+// `table`.
+StatusCode EncodeCoeffsIntra_H261(const int16_t* coeffs, uint8_t** bitStream, int32_t* bitOffset, int32_t count,
+                                  const uint8_t* table) {
+    const int32_t dc = coeffs[table[0]];
+    BitAccumulator w(bitStream, bitOffset);
+    w.Put(dc == 128 ? 255u : static_cast<uint32_t>(dc), 8);
+    PutH261Ac(w, coeffs, table, 0, count - 1);
+    w.Finish(bitStream, bitOffset);
+    return StatusOk;
+}
+
+}  // namespace
+}  // namespace zvopix
+
+using namespace zvopix;
+
+ZVOPIX_EXPORT StatusCode zvoiEncodeCoeffsInter_H261_16s1u(const int16_t* coeffs, uint8_t** bitStream,
+                                                          int32_t* bitOffset, int32_t count, int32_t scan) {
+    if (const StatusCode s = CheckEncodeArgs(coeffs, bitStream, bitOffset); s != StatusOk) return s;
+    if (const StatusCode s = CheckCount(count); s != StatusOk) return s;
+    const uint8_t* table = H261Scan(scan);
+    bool any;
+    if (!H261LevelsValid(coeffs, table, 0, count, any) || !any) return StatusOutOfRange;
+    return EncodeCoeffsInter_H261(coeffs, bitStream, bitOffset, count, table);
+}
+
 ZVOPIX_EXPORT StatusCode zvoiEncodeCoeffsIntra_H261_16s1u(const int16_t* coeffs, uint8_t** bitStream,
                                                           int32_t* bitOffset, int32_t count, int32_t scan) {
     if (const StatusCode s = CheckEncodeArgs(coeffs, bitStream, bitOffset); s != StatusOk) return s;
@@ -124,11 +142,7 @@ ZVOPIX_EXPORT StatusCode zvoiEncodeCoeffsIntra_H261_16s1u(const int16_t* coeffs,
     const int32_t dc = coeffs[table[0]];
     bool any;
     if (dc < 1 || dc > 254 || !H261LevelsValid(coeffs, table, 1, count - 1, any)) return StatusOutOfRange;
-    BitAccumulator w(bitStream, bitOffset);
-    w.Put(dc == 128 ? 255u : static_cast<uint32_t>(dc), 8);
-    PutH261Ac(w, coeffs, table, 0, count - 1);
-    w.Finish(bitStream, bitOffset);
-    return StatusOk;
+    return EncodeCoeffsIntra_H261(coeffs, bitStream, bitOffset, count, table);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiEncodeCoeffsInter_H263_16s1u(const int16_t* coeffs, uint8_t** bitStream,

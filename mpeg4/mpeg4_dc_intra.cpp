@@ -47,6 +47,40 @@ ZVOPIX_INLINE int32_t DcSize(int32_t d) {
     return a ? 32 - __builtin_clz(a) : 0;
 }
 
+StatusCode DecodeDcIntra_MPEG4(const uint8_t** bitStream, int32_t* bitOffset, int16_t* dc, int32_t blockType) {
+    ByteReader r = LoadByteReader(bitStream, bitOffset);
+    int32_t size, length;
+    if (!DecodeDcSize(PeekWindow(r), blockType != 0, size, length)) return StatusBadCoefficientSyntax;
+    SkipBits(r, length);
+    if (size == 0) {
+        *dc = 0;
+    } else {
+        const int32_t v = static_cast<int32_t>(ReadBits(r, size));
+        *dc = static_cast<int16_t>((v >> (size - 1)) ? v : v - (1 << size) + 1);
+        if (size > 8 && !ReadBits(r, 1)) return StatusBadCoefficientSyntax;
+    }
+    StoreByteReader(r, bitStream, bitOffset);
+    return StatusOk;
+}
+
+StatusCode EncodeDcIntra_H263(int16_t dc, uint8_t** bitStream, int32_t* bitOffset) {
+    BitAccumulator w(bitStream, bitOffset);
+    w.Put(dc == 128 ? 255u : static_cast<uint32_t>(dc), 8);
+    w.Finish(bitStream, bitOffset);
+    return StatusOk;
+}
+
+StatusCode EncodeDcIntra_MPEG4(int16_t dcDiff, uint8_t** bitStream, int32_t* bitOffset, int32_t blockType) {
+    const int32_t size = DcSize(dcDiff);
+    const DcSizeCode& code = (blockType == 1 ? Mpeg4DcSizeChromaCodes : Mpeg4DcSizeLumaCodes)[size];
+    BitAccumulator w(bitStream, bitOffset);
+    w.Put(code.bits, code.length);
+    if (size > 0) w.Put(static_cast<uint32_t>(dcDiff < 0 ? dcDiff - 1 : dcDiff), size);
+    if (size > 8) w.Put(1, 1);
+    w.Finish(bitStream, bitOffset);
+    return StatusOk;
+}
+
 }  // namespace
 }  // namespace zvopix
 
@@ -65,40 +99,18 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeDCIntra_H263_1u16s(const uint8_t** bitStream,
 ZVOPIX_EXPORT StatusCode zvoiDecodeDCIntra_MPEG4_1u16s(const uint8_t** bitStream, int32_t* bitOffset, int16_t* dc,
                                                        int32_t blockType) {
     if (const StatusCode s = CheckDcReader(bitStream, bitOffset, dc); s != StatusOk) return s;
-    ByteReader r = LoadByteReader(bitStream, bitOffset);
-    int32_t size, length;
-    if (!DecodeDcSize(PeekWindow(r), blockType != 0, size, length)) return StatusBadCoefficientSyntax;
-    SkipBits(r, length);
-    if (size == 0) {
-        *dc = 0;
-    } else {
-        const int32_t v = static_cast<int32_t>(ReadBits(r, size));
-        *dc = static_cast<int16_t>((v >> (size - 1)) ? v : v - (1 << size) + 1);
-        if (size > 8 && !ReadBits(r, 1)) return StatusBadCoefficientSyntax;
-    }
-    StoreByteReader(r, bitStream, bitOffset);
-    return StatusOk;
+    return DecodeDcIntra_MPEG4(bitStream, bitOffset, dc, blockType);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiEncodeDCIntra_H263_16s1u(int16_t dc, uint8_t** bitStream, int32_t* bitOffset) {
     if (const StatusCode s = CheckDcWriter(bitStream, bitOffset); s != StatusOk) return s;
     if (dc < 1 || dc > 254) return StatusOutOfRange;
-    BitAccumulator w(bitStream, bitOffset);
-    w.Put(dc == 128 ? 255u : static_cast<uint32_t>(dc), 8);
-    w.Finish(bitStream, bitOffset);
-    return StatusOk;
+    return EncodeDcIntra_H263(dc, bitStream, bitOffset);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t** bitStream, int32_t* bitOffset,
                                                        int32_t blockType) {
     if (const StatusCode s = CheckDcWriter(bitStream, bitOffset); s != StatusOk) return s;
     if (dcDiff < -4095 || dcDiff > 4095) return StatusOutOfRange;
-    const int32_t size = DcSize(dcDiff);
-    const DcSizeCode& code = (blockType == 1 ? Mpeg4DcSizeChromaCodes : Mpeg4DcSizeLumaCodes)[size];
-    BitAccumulator w(bitStream, bitOffset);
-    w.Put(code.bits, code.length);
-    if (size > 0) w.Put(static_cast<uint32_t>(dcDiff < 0 ? dcDiff - 1 : dcDiff), size);
-    if (size > 8) w.Put(1, 1);
-    w.Finish(bitStream, bitOffset);
-    return StatusOk;
+    return EncodeDcIntra_MPEG4(dcDiff, bitStream, bitOffset, blockType);
 }

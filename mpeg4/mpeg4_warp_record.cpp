@@ -96,27 +96,10 @@ void WritePerspective(SpriteWarpRecord& r, const int32_t* du, const int32_t* dv,
     p[9] = d * W * H;
 }
 
-}  // namespace
-}  // namespace zvopix
-
-ZVOPIX_EXPORT StatusCode zvoiWarpGetSize_MPEG4(int32_t* size) {
-    if (!size) return StatusNullPointer;
-    *size = kWarpRecordBufferSize;
-    return StatusOk;
-}
-
-ZVOPIX_EXPORT StatusCode zvoiWarpInit_MPEG4(void* buffer, const int32_t* du, const int32_t* dv,
-                                            int32_t numWarpingPoints, int32_t spriteType, int32_t warpingAccuracy,
-                                            int32_t roundingType, int32_t quarterSample, int32_t fcode,
-                                            const PlaneRect* spriteRect, const PlaneRect* vopRect) {
-    if (!buffer || !spriteRect || !vopRect) return StatusNullPointer;
-    if (numWarpingPoints < 0 || numWarpingPoints > 4 || (numWarpingPoints == 4 && spriteType != 1) ||
-        warpingAccuracy < 0 || warpingAccuracy > 3 || fcode < 1 || fcode > 7)
-        return StatusOutOfRange;
-    if (spriteRect->width < 1 || spriteRect->height < 1 || vopRect->width < 1 || vopRect->height < 1)
-        return StatusBadSize;
-    if (numWarpingPoints != 0 && (!du || !dv)) return StatusNullPointer;
-
+// The record of a checked call.
+StatusCode InitWarpRecord(void* buffer, const int32_t* du, const int32_t* dv, int32_t numWarpingPoints,
+                          int32_t spriteType, int32_t warpingAccuracy, int32_t roundingType, int32_t quarterSample,
+                          int32_t fcode, const PlaneRect* spriteRect, const PlaneRect* vopRect) {
     SpriteWarpRecord& r = *WarpRecordAt(buffer);
     r.tag = kWarpRecordTag;
     r.accuracy = warpingAccuracy;
@@ -150,4 +133,28 @@ ZVOPIX_EXPORT StatusCode zvoiWarpInit_MPEG4(void* buffer, const int32_t* du, con
     if (numWarpingPoints == 1) return StatusOk;
     WriteAffine(r, du, dv, *vopRect, rho);
     return StatusOk;
+}
+
+}  // namespace
+}  // namespace zvopix
+
+ZVOPIX_EXPORT StatusCode zvoiWarpGetSize_MPEG4(int32_t* size) {
+    if (!size) return StatusNullPointer;
+    *size = kWarpRecordBufferSize;
+    return StatusOk;
+}
+
+ZVOPIX_EXPORT StatusCode zvoiWarpInit_MPEG4(void* buffer, const int32_t* du, const int32_t* dv,
+                                            int32_t numWarpingPoints, int32_t spriteType, int32_t warpingAccuracy,
+                                            int32_t roundingType, int32_t quarterSample, int32_t fcode,
+                                            const PlaneRect* spriteRect, const PlaneRect* vopRect) {
+    if (!buffer || !spriteRect || !vopRect) return StatusNullPointer;
+    if (numWarpingPoints < 0 || numWarpingPoints > 4 || (numWarpingPoints == 4 && spriteType != 1) ||
+        warpingAccuracy < 0 || warpingAccuracy > 3 || fcode < 1 || fcode > 7)
+        return StatusOutOfRange;
+    if (spriteRect->width < 1 || spriteRect->height < 1 || vopRect->width < 1 || vopRect->height < 1)
+        return StatusBadSize;
+    if (numWarpingPoints != 0 && (!du || !dv)) return StatusNullPointer;
+    return InitWarpRecord(buffer, du, dv, numWarpingPoints, spriteType, warpingAccuracy, roundingType, quarterSample,
+                          fcode, spriteRect, vopRect);
 }
