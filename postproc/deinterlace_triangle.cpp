@@ -41,8 +41,8 @@ void TriangleRow(const uint8_t* a, const uint8_t* m, const uint8_t* b, uint8_t* 
 }  // namespace
 
 template <StripLayout L>
-void TriangleFilterRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h,
-                        uint32_t c) {
+StatusCode TriangleFilterRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
+                              int32_t h, uint32_t c) {
     constexpr bool kCopyFirst = L == StripLayout::Top || L == StripLayout::Whole;
     constexpr bool kCopyLast = L == StripLayout::Bottom || L == StripLayout::Whole;
     constexpr int32_t kFirstFiltered = kCopyFirst ? 1 : -1;
@@ -51,16 +51,17 @@ void TriangleFilterRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int3
         TriangleRow(Row(src, srcPitch, r - 1), Row(src, srcPitch, r), Row(src, srcPitch, r + 1), Row(dst, dstPitch, r),
                     w, c);
     if (kCopyLast) CopyRegion_8u(Row(src, srcPitch, h - 1), srcPitch, Row(dst, dstPitch, h - 1), dstPitch, w, 1);
+    return StatusOk;
 }
 
-template void TriangleFilterRows<StripLayout::Top>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                   uint32_t);
-template void TriangleFilterRows<StripLayout::Middle>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                      uint32_t);
-template void TriangleFilterRows<StripLayout::Bottom>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                      uint32_t);
-template void TriangleFilterRows<StripLayout::Whole>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                     uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Top>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
+                                                         uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Middle>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
+                                                            uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Bottom>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
+                                                            uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Whole>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
+                                                           uint32_t);
 
 }  // namespace zvopix
 
@@ -72,6 +73,6 @@ ZVOPIX_EXPORT StatusCode zvoiDeinterlaceFilterTriangle_8u_C1R(const uint8_t* src
     if (!src || !dst) return StatusNullPointer;
     if (size.height < 3 || size.width < 1) return StatusBadSize;
     const uint32_t c = centreWeight < 256 ? centreWeight : 256;
-    TriangleFilterKernels[TriangleFilterSlot(layout)](src, srcPitch, dst, dstPitch, size.width, size.height, c);
-    return StatusOk;
+    return TailDispatch<TriangleFilterKernels>(TriangleFilterSlot(layout), src, srcPitch, dst, dstPitch, size.width,
+                                               size.height, c);
 }

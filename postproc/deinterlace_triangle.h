@@ -19,21 +19,21 @@ enum class StripLayout : int32_t { Top = StripTop, Middle = StripMiddle, Bottom 
 
 // (src, srcPitch, dst, dstPitch, w, h, c): pitches in bytes, h >= 3, w >= 1, the
 // centre weight c already limited to 256.
-using TriangleFilterKernel = void (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
-                                      int32_t w, int32_t h, uint32_t c);
+using TriangleFilterKernel = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch,
+                                            int32_t w, int32_t h, uint32_t c);
 
 template <StripLayout L>
-void TriangleFilterRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t w, int32_t h,
-                        uint32_t c);
+StatusCode TriangleFilterRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t w,
+                              int32_t h, uint32_t c);
 
-extern template void TriangleFilterRows<StripLayout::Top>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
-                                                          int32_t, uint32_t);
-extern template void TriangleFilterRows<StripLayout::Middle>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
-                                                             int32_t, uint32_t);
-extern template void TriangleFilterRows<StripLayout::Bottom>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
-                                                             int32_t, uint32_t);
-extern template void TriangleFilterRows<StripLayout::Whole>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
-                                                            int32_t, uint32_t);
+extern template StatusCode TriangleFilterRows<StripLayout::Top>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                                int32_t, uint32_t);
+extern template StatusCode TriangleFilterRows<StripLayout::Middle>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                                   int32_t, uint32_t);
+extern template StatusCode TriangleFilterRows<StripLayout::Bottom>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                                   int32_t, uint32_t);
+extern template StatusCode TriangleFilterRows<StripLayout::Whole>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                                  int32_t, uint32_t);
 
 inline constexpr TriangleFilterKernel TriangleFilterRowsTop_8u = &TriangleFilterRows<StripLayout::Top>;
 inline constexpr TriangleFilterKernel TriangleFilterRowsMiddle_8u = &TriangleFilterRows<StripLayout::Middle>;
