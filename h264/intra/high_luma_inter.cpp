@@ -6,7 +6,7 @@
 namespace zvopix {
 namespace {
 
-void ReconstructLumaInter4x4High(const HighReconParams* p) {
+StatusCode ReconstructLumaInter4x4High(const HighReconParams* p) {
     int32_t** cursor = HighCursor<int32_t>(p);
     uint16_t* plane = static_cast<uint16_t*>(p->plane);
     const int32_t pitch = 2 * p->step;
@@ -24,9 +24,10 @@ void ReconstructLumaInter4x4High(const HighReconParams* p) {
         else DequantTransform4x4_32s(c, p->levelScale, dq, nullptr, r);
         for (int i = 0; i < 4; ++i) AddResidualRow4_16u(Row(b, pitch, i), r[i], clip);
     }
+    return StatusOk;
 }
 
-void ReconstructLumaInter8x8High(const HighReconParams* p) {
+StatusCode ReconstructLumaInter8x8High(const HighReconParams* p) {
     int32_t** cursor = HighCursor<int32_t>(p);
     uint16_t* plane = static_cast<uint16_t*>(p->plane);
     const int32_t pitch = 2 * p->step;
@@ -42,6 +43,7 @@ void ReconstructLumaInter8x8High(const HighReconParams* p) {
         for (int i = 0; i < 8; ++i)
             AddResidualRow8_16u(Row(b, pitch, i), simd::Load16(c + 8 * i), simd::Load16(c + 8 * i + 4), clip);
     }
+    return StatusOk;
 }
 
 }  // namespace
@@ -51,14 +53,14 @@ ZVOPIX_EXPORT StatusCode zvoiReconstructLumaInter4x4_H264High_32s16u_IP1R(const 
     using namespace zvopix;
     if (!params) return StatusNullPointer;
     if (const StatusCode s = CheckHighLumaRecord<int32_t>(params); s != StatusOk) return s;
-    if (params->codedBlockBits & CodedBlockBits::LumaAll4x4) ReconstructLumaInter4x4High(params);
-    return StatusOk;
+    if (!(params->codedBlockBits & CodedBlockBits::LumaAll4x4)) return StatusOk;
+    return ReconstructLumaInter4x4High(params);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiReconstructLumaInter8x8_H264High_32s16u_IP1R(const HighReconParams* params) {
     using namespace zvopix;
     if (!params) return StatusNullPointer;
     if (const StatusCode s = CheckHighLumaRecord<int32_t>(params); s != StatusOk) return s;
-    if (params->codedBlockBits & 0xFu) ReconstructLumaInter8x8High(params);
-    return StatusOk;
+    if (!(params->codedBlockBits & 0xFu)) return StatusOk;
+    return ReconstructLumaInter8x8High(params);
 }

@@ -117,7 +117,7 @@ ZVOPIX_INLINE void HadamardDC32(int32_t* c) {
 
 alignas(16) constexpr int32_t kZeroDC32[16] = {};
 
-void ReconstructIntra16x16High(const HighReconParams* p) {
+StatusCode ReconstructIntra16x16High(const HighReconParams* p) {
     int32_t** cursor = HighCursor<int32_t>(p);
     uint16_t* plane = static_cast<uint16_t*>(p->plane);
     const int32_t pitch = 2 * p->step;
@@ -158,6 +158,7 @@ void ReconstructIntra16x16High(const HighReconParams* p) {
             else AddFlat4x4(b, pitch, FlatShare(d), clip);
         }
     }
+    return StatusOk;
 }
 
 // Record checks of the intra forms; modes joins the pointer group (every
@@ -165,6 +166,16 @@ void ReconstructIntra16x16High(const HighReconParams* p) {
 ZVOPIX_INLINE StatusCode CheckIntraRecord(const HighReconParams* p, const void* modes) {
     if (!p || !modes) return StatusNullPointer;
     return CheckHighLumaRecord<int32_t>(p);
+}
+
+// The prediction of a checked call, then the residual where the block has one.
+StatusCode ReconstructLumaIntra16x16High(const HighReconParams* params, int32_t mode, uint8_t edgeFlags) {
+    const int32_t b = params->bitDepth;
+    PredictIntra16x16<uint16_t>(static_cast<Intra16x16Mode>(mode), static_cast<uint16_t*>(params->plane),
+                                2 * params->step, (edgeFlags & MissingAbove) != 0, (edgeFlags & MissingLeft) != 0,
+                                static_cast<uint16_t>(1 << (b - 1)), (1 << b) - 1);
+    if (!(params->codedBlockBits & (CodedBlockBits::LumaDC | CodedBlockBits::LumaAll4x4))) return StatusOk;
+    return ReconstructIntra16x16High(params);
 }
 
 }  // namespace
@@ -203,10 +214,5 @@ ZVOPIX_EXPORT StatusCode zvoiReconstructLumaIntra16x16_H264High_32s16u_IP1R(cons
     const uint32_t needs[4] = {MissingAbove, MissingLeft, 0, MissingAbove | MissingLeft | MissingAboveLeft};
     if (static_cast<uint32_t>(mode) > 3) return StatusOutOfRange;
     if (edgeFlags & needs[mode]) return StatusMissingNeighbour;
-    const int32_t b = params->bitDepth;
-    PredictIntra16x16<uint16_t>(static_cast<Intra16x16Mode>(mode), static_cast<uint16_t*>(params->plane),
-                                2 * params->step, (edgeFlags & MissingAbove) != 0, (edgeFlags & MissingLeft) != 0,
-                                static_cast<uint16_t>(1 << (b - 1)), (1 << b) - 1);
-    if (params->codedBlockBits & (CodedBlockBits::LumaDC | CodedBlockBits::LumaAll4x4)) ReconstructIntra16x16High(params);
-    return StatusOk;
+    return ReconstructLumaIntra16x16High(params, mode, edgeFlags);
 }

@@ -11,8 +11,8 @@
 
 namespace zvopix {
 
-void DequantTransformAdd4x4_H264_16s8u(const uint8_t* pred, int16_t* srcDst, const int16_t* dc, uint8_t* dst,
-                                       int32_t predStep, int32_t dstStep, int32_t QP, int32_t acFlag) {
+StatusCode DequantTransformAdd4x4_H264_16s8u(const uint8_t* pred, int16_t* srcDst, const int16_t* dc, uint8_t* dst,
+                                             int32_t predStep, int32_t dstStep, int32_t QP, int32_t acFlag) {
     const int16_t* scale = FlatLevelScale4x4[QP].data();
     const int16_t d = dc ? *dc : static_cast<int16_t>(srcDst[0] * scale[0]);
     __m128i r01, r23;
@@ -27,6 +27,7 @@ void DequantTransformAdd4x4_H264_16s8u(const uint8_t* pred, int16_t* srcDst, con
         simd::Store16(srcDst + 8, r23);
     }
     inv4x4::AddPrediction4x4_8u(pred, predStep, dst, dstStep, r01, r23);
+    return StatusOk;
 }
 
 namespace {
@@ -34,12 +35,12 @@ namespace {
 // The wrapping form over rows `step` bytes apart: dequantise every position but
 // (0, 0), which takes d, then inverse-transform with 16-bit wrapping sums and a
 // last butterfly formed in 32 bits.
-void DequantTransformResidual4x4_H264_16s(int16_t* block, int32_t step, int16_t d, int32_t QP, bool ac) {
+StatusCode DequantTransformResidual4x4_H264_16s(int16_t* block, int32_t step, int16_t d, int32_t QP, bool ac) {
     if (!ac) {
         const int16_t r = static_cast<int16_t>((d + 32) >> 6);
         const __m128i v = _mm_set1_epi16(r);
         for (int y = 0; y < 4; ++y) simd::Store8(Row(block, step, y), v);
-        return;
+        return StatusOk;
     }
     const int16_t* scale = FlatLevelScale4x4[QP].data();
     __m128i r01 = _mm_unpacklo_epi64(simd::Load8(Row(block, step, 0)), simd::Load8(Row(block, step, 1)));
@@ -51,6 +52,7 @@ void DequantTransformResidual4x4_H264_16s(int16_t* block, int32_t step, int16_t 
     simd::Store8(Row(block, step, 1), _mm_srli_si128(r01, 8));
     simd::Store8(Row(block, step, 2), r23);
     simd::Store8(Row(block, step, 3), _mm_srli_si128(r23, 8));
+    return StatusOk;
 }
 
 }  // namespace
@@ -63,8 +65,7 @@ ZVOPIX_EXPORT StatusCode zvoiDequantTransformResidualAndAdd_H264_16s_C1I(const u
     if (!pPred || !pDst) return StatusNullPointer;
     if (QP < 0 || QP > 51) return StatusOutOfRange;
     if (!pSrcDst && (!pDC || acFlag)) return StatusNullPointer;
-    zvopix::DequantTransformAdd4x4_H264_16s8u(pPred, pSrcDst, pDC, pDst, predStep, dstStep, QP, acFlag);
-    return StatusOk;
+    return zvopix::DequantTransformAdd4x4_H264_16s8u(pPred, pSrcDst, pDC, pDst, predStep, dstStep, QP, acFlag);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDequantTransformResidual_H264_16s_C1I(int16_t* pSrcDst, int32_t srcDstStep,
@@ -75,6 +76,5 @@ ZVOPIX_EXPORT StatusCode zvoiDequantTransformResidual_H264_16s_C1I(int16_t* pSrc
     const int32_t step = srcDstStep & ~1;
     const int16_t d = pDC ? *pDC : static_cast<int16_t>(pSrcDst[0] * zvopix::FlatLevelScale4x4[QP][0]);
     pSrcDst[0] = d;
-    zvopix::DequantTransformResidual4x4_H264_16s(pSrcDst, step, d, QP, acFlag != 0);
-    return StatusOk;
+    return zvopix::DequantTransformResidual4x4_H264_16s(pSrcDst, step, d, QP, acFlag != 0);
 }

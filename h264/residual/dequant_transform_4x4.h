@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "zvopix/status.h"
+
 namespace zvopix {
 
 // Dequantises the 4x4 block at srcDst with FlatLevelScale4x4[QP] (or takes the
@@ -14,7 +16,7 @@ namespace zvopix {
 // first value when dc is null). Checks nothing: pred and dst non-null, QP in
 // 0..51 and a readable srcDst where it is read are the caller's to ensure.
 // pred and dst may be the same block with the same pitch.
-void DequantTransformAdd4x4_H264_16s8u(const uint8_t* pred, int16_t* srcDst, const int16_t* dc, uint8_t* dst,
-                                       int32_t predStep, int32_t dstStep, int32_t QP, int32_t acFlag);
+StatusCode DequantTransformAdd4x4_H264_16s8u(const uint8_t* pred, int16_t* srcDst, const int16_t* dc, uint8_t* dst,
+                                             int32_t predStep, int32_t dstStep, int32_t QP, int32_t acFlag);
 
 }  // namespace zvopix

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "zvopix/status.h"
+
 namespace zvopix {
 
 using LevelTable4x4 = std::array<std::array<int16_t, 16>, 6>;
@@ -89,10 +91,10 @@ alignas(16) inline constexpr std::array<std::array<int16_t, 16>, 52> FlatLevelSc
 
 // Builds the InvLevelScale and FwdLevelScale tables of one 4x4 weight matrix and
 // QP % 6 (no argument checks: qpRem must be 0..5).
-void GenScaleLevel4x4_H264(const uint8_t* scaleMatrix, int16_t* invLevelScale, int16_t* fwdLevelScale,
-                           int32_t qpRem);
+StatusCode GenScaleLevel4x4_H264(const uint8_t* scaleMatrix, int16_t* invLevelScale, int16_t* fwdLevelScale,
+                                 int32_t qpRem);
 // The same for an 8x8 matrix whose rows start scaleStep bytes apart.
-void GenScaleLevel8x8_H264(const uint8_t* scaleMatrix, int32_t scaleStep, int16_t* invLevelScale,
-                           int16_t* fwdLevelScale, int32_t qpRem);
+StatusCode GenScaleLevel8x8_H264(const uint8_t* scaleMatrix, int32_t scaleStep, int16_t* invLevelScale,
+                                 int16_t* fwdLevelScale, int32_t qpRem);
 
 }  // namespace zvopix

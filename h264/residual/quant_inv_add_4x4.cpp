@@ -40,16 +40,16 @@ ZVOPIX_INLINE __m128i DequantLanes(__m128i product, int32_t qp) {
 // The rounded DC-only residual (d + 32) >> 6, without overflow.
 ZVOPIX_INLINE int32_t DcResidual(int32_t d) { return static_cast<int32_t>((int64_t{d} + 32) >> 6); }
 
-void TransformQuantInvAddPred4x4_H264_16s8u(const uint8_t* pred, int32_t predStep, int16_t* srcDst,
-                                            const int16_t* dc, uint8_t* dst, int32_t dstStep, int32_t qp,
-                                            int32_t acFlag, const int16_t* scale) {
+StatusCode TransformQuantInvAddPred4x4_H264_16s8u(const uint8_t* pred, int32_t predStep, int16_t* srcDst,
+                                                  const int16_t* dc, uint8_t* dst, int32_t dstStep, int32_t qp,
+                                                  int32_t acFlag, const int16_t* scale) {
     if (!scale) scale = kFlatInvLevelScale4x4[qp % 6].data();
     if (!(acFlag & 1)) {
         const int32_t d = dc ? *dc : DequantCoeff(srcDst[0], scale[0], qp);
         // pred is 0..255, so a residual clamped to 16 bits clips to the same samples.
         const __m128i r = _mm_set1_epi16(SatS16(DcResidual(d)));
         inv4x4::AddPrediction4x4_8u(pred, predStep, dst, dstStep, r, r);
-        return;
+        return StatusOk;
     }
     __m128i p[4];
     inv4x4::MulWide16(simd::Load16(srcDst), simd::Load16(scale), p[0], p[1]);
@@ -61,6 +61,7 @@ void TransformQuantInvAddPred4x4_H264_16s8u(const uint8_t* pred, int32_t predSte
     simd::Store16(srcDst, r01);
     simd::Store16(srcDst + 8, r23);
     inv4x4::AddPrediction4x4_8u(pred, predStep, dst, dstStep, r01, r23);
+    return StatusOk;
 }
 
 // dst = clip(pred + r, 0, max) for four rows of four 16-bit samples; all rows of
@@ -80,9 +81,9 @@ ZVOPIX_INLINE void AddPrediction4x4_16u(const uint16_t* pred, int32_t predStep, 
     simd::Store8(Row(dst, dstStep, 3), _mm_srli_si128(o23, 8));
 }
 
-void TransformQuantInvAddPred4x4_H264_32s16u(const uint16_t* pred, int32_t predStep, int32_t* srcDst,
-                                             const int32_t* dc, uint16_t* dst, int32_t dstStep, int32_t qp,
-                                             int32_t acFlag, int32_t bitDepth, const int16_t* scale) {
+StatusCode TransformQuantInvAddPred4x4_H264_32s16u(const uint16_t* pred, int32_t predStep, int32_t* srcDst,
+                                                   const int32_t* dc, uint16_t* dst, int32_t dstStep, int32_t qp,
+                                                   int32_t acFlag, int32_t bitDepth, const int16_t* scale) {
     if (!scale) scale = kFlatInvLevelScale4x4[qp % 6].data();
     const __m128i max = _mm_set1_epi32((1 << bitDepth) - 1);
     __m128i r[4];
@@ -90,7 +91,7 @@ void TransformQuantInvAddPred4x4_H264_32s16u(const uint16_t* pred, int32_t predS
         const int32_t d = dc ? *dc : DequantCoeff(srcDst[0], scale[0], qp);
         r[0] = r[1] = r[2] = r[3] = _mm_set1_epi32(DcResidual(d));
         AddPrediction4x4_16u(pred, predStep, dst, dstStep, r, max);
-        return;
+        return StatusOk;
     }
     const __m128i s01 = simd::Load16(scale), s23 = simd::Load16(scale + 8);
     const __m128i s[4] = {inv4x4::Widen16Lo(s01), inv4x4::Widen16Hi(s01), inv4x4::Widen16Lo(s23),
@@ -100,6 +101,7 @@ void TransformQuantInvAddPred4x4_H264_32s16u(const uint16_t* pred, int32_t predS
     inv4x4::InverseRound4x4_32(r);
     for (int y = 0; y < 4; ++y) simd::Store16(srcDst + 4 * y, r[y]);
     AddPrediction4x4_16u(pred, predStep, dst, dstStep, r, max);
+    return StatusOk;
 }
 
 }  // namespace
@@ -111,8 +113,8 @@ ZVOPIX_EXPORT StatusCode zvoiTransformQuantInvAddPred4x4_H264_16s_C1IR(const uin
                                                                       int32_t acFlag, const int16_t* pScale) {
     if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
     if (QP < 0 || QP > 51) return StatusOutOfRange;
-    zvopix::TransformQuantInvAddPred4x4_H264_16s8u(pPred, predStep, pSrcDst, pDC, pDst, dstStep, QP, acFlag, pScale);
-    return StatusOk;
+    return zvopix::TransformQuantInvAddPred4x4_H264_16s8u(pPred, predStep, pSrcDst, pDC, pDst, dstStep, QP, acFlag,
+                                                          pScale);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformQuantInvAddPred4x4_H264_32s_C1IR(const uint16_t* pPred, int32_t predStep,
@@ -123,7 +125,6 @@ ZVOPIX_EXPORT StatusCode zvoiTransformQuantInvAddPred4x4_H264_32s_C1IR(const uin
     if (!pPred || !pSrcDst || !pDst) return StatusNullPointer;
     if (QP < 0 || QP > 87) return StatusOutOfRange;
     if (bitDepth < 9 || bitDepth > 14) return StatusOutOfRange;
-    zvopix::TransformQuantInvAddPred4x4_H264_32s16u(pPred, predStep, pSrcDst, pDC, pDst, dstStep, QP, acFlag,
-                                                    bitDepth, pScale);
-    return StatusOk;
+    return zvopix::TransformQuantInvAddPred4x4_H264_32s16u(pPred, predStep, pSrcDst, pDC, pDst, dstStep, QP, acFlag,
+                                                           bitDepth, pScale);
 }

@@ -39,7 +39,7 @@ ZVOPIX_INLINE void ForwardPass(__m128i& p, __m128i& q) {
     q = _mm_sub_epi16(a, _mm_mullo_epi16(b, k12));          // [e0 - e1 | e3 - 2 e2]
 }
 
-void TransformPrediction4x4_H264_8u16s(const uint8_t* pred, int32_t predStep, int16_t* dst) {
+StatusCode TransformPrediction4x4_H264_8u16s(const uint8_t* pred, int32_t predStep, int16_t* dst) {
     __m128i r01 = simd::WidenLo8(_mm_unpacklo_epi32(simd::Load4(Row(pred, predStep, 0)), simd::Load4(Row(pred, predStep, 1))));
     __m128i r23 = simd::WidenLo8(_mm_unpacklo_epi32(simd::Load4(Row(pred, predStep, 2)), simd::Load4(Row(pred, predStep, 3))));
     inv4x4::TransposePairs(r01, r23);
@@ -48,6 +48,7 @@ void TransformPrediction4x4_H264_8u16s(const uint8_t* pred, int32_t predStep, in
     ForwardPass(r01, r23);
     simd::Store16(dst, r01);
     simd::Store16(dst + 8, r23);
+    return StatusOk;
 }
 
 // sign(x) x ((|x| x mf + round) >> shift) in 32-bit lanes, the product taken modulo 2^32.
@@ -58,8 +59,8 @@ ZVOPIX_INLINE __m128i Requantise(__m128i x, __m128i mf, __m128i round, __m128i s
 
 // Reconstructs one SP/SI 4x4 block into srcDst (samples 0..255 as 16-bit values).
 // qp and qs are 0..51.
-void DequantTransformResidual4x4_SISP_H264_16s(int16_t* srcDst, const int16_t* predCoef, const int16_t* dc,
-                                               bool ac, int32_t qp, int32_t qs, bool switching) {
+StatusCode DequantTransformResidual4x4_SISP_H264_16s(int16_t* srcDst, const int16_t* predCoef, const int16_t* dc,
+                                                     bool ac, int32_t qp, int32_t qs, bool switching) {
     const int k = qs / 6;
     const __m128i round = _mm_set1_epi32(1 << (14 + k)), shift = _mm_cvtsi32_si128(15 + k);
     const int16_t* mf16 = QuantFactor4x4[qs % 6].data();
@@ -96,6 +97,7 @@ void DequantTransformResidual4x4_SISP_H264_16s(int16_t* srcDst, const int16_t* p
     const __m128i zero = _mm_setzero_si128(), max = _mm_set1_epi16(255);
     simd::Store16(srcDst, _mm_max_epi16(_mm_min_epi16(r01, max), zero));
     simd::Store16(srcDst + 8, _mm_max_epi16(_mm_min_epi16(r23, max), zero));
+    return StatusOk;
 }
 
 // Requantised level of a chroma DC value: sign(x) x ((|x| x mf + 2^(15 + k)) >> (16 + k)),
@@ -106,8 +108,8 @@ int32_t RequantiseChromaDc(int32_t x, int32_t mf, int k) {
     return x > 0 ? q : -q;
 }
 
-void TransformDequantChromaDC_SISP_H264_16s(int16_t* srcDst, const int16_t* predDc, int32_t qp, int32_t qs,
-                                            bool switching) {
+StatusCode TransformDequantChromaDC_SISP_H264_16s(int16_t* srcDst, const int16_t* predDc, int32_t qp, int32_t qs,
+                                                  bool switching) {
     const int16_t p0 = predDc[0], p1 = predDc[1], p2 = predDc[2], p3 = predDc[3];
     const int16_t q[4] = {
         static_cast<int16_t>(p0 + p1 + p2 + p3), static_cast<int16_t>(p0 - p1 + p2 - p3),
@@ -133,6 +135,7 @@ void TransformDequantChromaDC_SISP_H264_16s(int16_t* srcDst, const int16_t* pred
     srcDst[1] = static_cast<int16_t>((s1 + s3) >> 1);
     srcDst[2] = static_cast<int16_t>((s0 - s2) >> 1);
     srcDst[3] = static_cast<int16_t>((s1 - s3) >> 1);
+    return StatusOk;
 }
 
 }  // namespace
@@ -140,8 +143,7 @@ void TransformDequantChromaDC_SISP_H264_16s(int16_t* srcDst, const int16_t* pred
 
 ZVOPIX_EXPORT StatusCode zvoiTransformPrediction_H264_8u16s_C1(const uint8_t* pPred, int32_t predStep, int16_t* pDst) {
     if (!pPred || !pDst) return StatusNullPointer;
-    zvopix::TransformPrediction4x4_H264_8u16s(pPred, predStep, pDst);
-    return StatusOk;
+    return zvopix::TransformPrediction4x4_H264_8u16s(pPred, predStep, pDst);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDequantTransformResidual_SISP_H264_16s_C1I(int16_t* pSrcDst, const int16_t* pPredCoef,
@@ -149,14 +151,13 @@ ZVOPIX_EXPORT StatusCode zvoiDequantTransformResidual_SISP_H264_16s_C1I(int16_t*
                                                                        int32_t QP, int32_t QS, int32_t switchFlag) {
     if (!pSrcDst || !pPredCoef) return StatusNullPointer;
     if (QP < 0 || QP > 51 || QS < 0 || QS > 51) return StatusOutOfRange;
-    zvopix::DequantTransformResidual4x4_SISP_H264_16s(pSrcDst, pPredCoef, pDC, acFlag != 0, QP, QS, switchFlag != 0);
-    return StatusOk;
+    return zvopix::DequantTransformResidual4x4_SISP_H264_16s(pSrcDst, pPredCoef, pDC, acFlag != 0, QP, QS,
+                                                             switchFlag != 0);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(int16_t* pSrcDst, const int16_t* pPredDC,
                                                                        int32_t QP, int32_t QS, int32_t switchFlag) {
     if (!pSrcDst || !pPredDC) return StatusNullPointer;
     if (QP < 0 || QP > 51 || QS < 0 || QS > 51) return StatusOutOfRange;
-    zvopix::TransformDequantChromaDC_SISP_H264_16s(pSrcDst, pPredDC, QP, QS, switchFlag != 0);
-    return StatusOk;
+    return zvopix::TransformDequantChromaDC_SISP_H264_16s(pSrcDst, pPredDC, QP, QS, switchFlag != 0);
 }

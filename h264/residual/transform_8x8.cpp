@@ -227,9 +227,11 @@ constexpr void (*kInvTransformAdd8x8Paths_32s16u[4])(const uint16_t*, int32_t, i
 
 }  // namespace
 
-void FwdTransform8x8_H264_16s32s(const int16_t* pSrc, int32_t* pDst, int32_t* scratch) {
+StatusCode FwdTransform8x8_H264_16s32s(const int16_t* pSrc, int32_t* pDst) {
+    alignas(16) int32_t scratch[64];
     if (fwd::Aligned16(pDst)) FwdTransform8x8Body_16s32s<true>(pSrc, pDst, scratch);
     else FwdTransform8x8Body_16s32s<false>(pSrc, pDst, scratch);
+    return StatusOk;
 }
 
 StatusCode FwdTransform8x8_H264_16s(const int16_t* pSrc, int16_t* pDst) {
@@ -247,20 +249,24 @@ StatusCode InvTransformAdd8x8_H264_16s8u(const uint8_t* pPred, int32_t predStep,
     return InvTransformAddBody_16s8u<false>(pPred, predStep, pSrc, pDst, dstStep);
 }
 
-void InvTransformAdd8x8_H264_32s16u(const uint16_t* pPred, int32_t predStep, int32_t* pSrcDst, uint16_t* pDst,
-                                    int32_t dstStep, InvTransform8x8Scratch_32s* scratch) {
+StatusCode InvTransformAdd8x8_H264_32s16u(const uint16_t* pPred, int32_t predStep, int32_t* pSrcDst, uint16_t* pDst,
+                                          int32_t dstStep, int32_t bitDepth) {
+    InvTransform8x8Scratch_32s scratch;
+    for (int i = 0; i < 4; ++i) {
+        scratch.round[i] = 32;
+        scratch.clipMax[i] = (1 << bitDepth) - 1;
+    }
     const bool dstAligned = fwd::Aligned16(pDst) && (dstStep & 15) == 0;
     kInvTransformAdd8x8Paths_32s16u[fwd::Aligned16(pSrcDst) + 2 * dstAligned](pPred, predStep, pSrcDst, pDst,
-                                                                               dstStep, scratch);
+                                                                               dstStep, &scratch);
+    return StatusOk;
 }
 
 }  // namespace zvopix
 
 ZVOPIX_EXPORT StatusCode zvoiTransformFwdLuma8x8_H264_16s32s_C1(const int16_t* pSrc, int32_t* pDst) {
     if (!pSrc || !pDst) return StatusNullPointer;
-    alignas(16) int32_t scratch[64];
-    zvopix::FwdTransform8x8_H264_16s32s(pSrc, pDst, scratch);
-    return StatusOk;
+    return zvopix::FwdTransform8x8_H264_16s32s(pSrc, pDst);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformFwdLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst) {
@@ -285,11 +291,5 @@ ZVOPIX_EXPORT StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const ui
                                                                        int32_t dstStep, int32_t bitDepth) {
     if (!pPred || !pSrcDst || !pDst) return StatusNullPointer;
     if (bitDepth < 1 || bitDepth > 16) return StatusOutOfRange;
-    zvopix::InvTransform8x8Scratch_32s scratch;
-    for (int i = 0; i < 4; ++i) {
-        scratch.round[i] = 32;
-        scratch.clipMax[i] = (1 << bitDepth) - 1;
-    }
-    zvopix::InvTransformAdd8x8_H264_32s16u(pPred, predStep, pSrcDst, pDst, dstStep, &scratch);
-    return StatusOk;
+    return zvopix::InvTransformAdd8x8_H264_32s16u(pPred, predStep, pSrcDst, pDst, dstStep, bitDepth);
 }

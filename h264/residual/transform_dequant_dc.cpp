@@ -22,7 +22,7 @@ constexpr std::array<int32_t, 52> MakeLumaDcScale() {
 }
 constexpr std::array<int32_t, 52> kLumaDcScale = MakeLumaDcScale();
 
-void TransformDequantLumaDC_H264_16s(int16_t* block, int32_t QP) {
+StatusCode TransformDequantLumaDC_H264_16s(int16_t* block, int32_t QP) {
     __m128i r01, r23;
     inv4x4::Hadamard4x4<false>(simd::Load8(block), simd::Load8(block + 4), simd::Load8(block + 8),
                                simd::Load8(block + 12), r01, r23);
@@ -35,15 +35,17 @@ void TransformDequantLumaDC_H264_16s(int16_t* block, int32_t QP) {
     for (__m128i& v : p) v = _mm_sra_epi32(_mm_add_epi32(v, round), count);
     simd::Store16(block, inv4x4::TruncatePack32(p[0], p[1]));
     simd::Store16(block + 8, inv4x4::TruncatePack32(p[2], p[3]));
+    return StatusOk;
 }
 
-void TransformDequantChromaDC_H264_16s(int16_t* block, int32_t QP) {
+StatusCode TransformDequantChromaDC_H264_16s(int16_t* block, int32_t QP) {
     const int16_t c0 = block[0], c1 = block[1], c2 = block[2], c3 = block[3];
     const int16_t d[4] = {
         static_cast<int16_t>(c0 + c1 + c2 + c3), static_cast<int16_t>(c0 - c1 + c2 - c3),
         static_cast<int16_t>(c0 + c1 - c2 - c3), static_cast<int16_t>(c0 - c1 - c2 + c3)};
     const int32_t scale = FlatLevelScale4x4[QP][0];
     for (int i = 0; i < 4; ++i) block[i] = static_cast<int16_t>((d[i] * scale) >> 1);
+    return StatusOk;
 }
 
 }  // namespace
@@ -52,13 +54,11 @@ void TransformDequantChromaDC_H264_16s(int16_t* block, int32_t QP) {
 ZVOPIX_EXPORT StatusCode zvoiTransformDequantLumaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t QP) {
     if (!pSrcDst) return StatusNullPointer;
     if (QP < 0 || QP > 51) return StatusOutOfRange;
-    zvopix::TransformDequantLumaDC_H264_16s(pSrcDst, QP);
-    return StatusOk;
+    return zvopix::TransformDequantLumaDC_H264_16s(pSrcDst, QP);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiTransformDequantChromaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t QP) {
     if (!pSrcDst) return StatusNullPointer;
     if (QP < 0 || QP > 51) return StatusOutOfRange;
-    zvopix::TransformDequantChromaDC_H264_16s(pSrcDst, QP);
-    return StatusOk;
+    return zvopix::TransformDequantChromaDC_H264_16s(pSrcDst, QP);
 }
