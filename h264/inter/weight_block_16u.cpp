@@ -108,11 +108,15 @@ ZVOPIX_INLINE StatusCode CheckBidirWeight(const BiPredRecord_16u* rec) {
 
 namespace {
 
-// Rows of W samples (2..16): 8 at a time, then 4, then one by one, all fixed.
+// The record's rows of W samples (2..16): 8 at a time, then 4, then one by
+// one, all fixed.
 template <int W>
-void BidirAverageRows_16u(const uint16_t* a, ptrdiff_t pa, const uint16_t* b, ptrdiff_t pb, uint16_t* d, ptrdiff_t pd,
-                          int32_t height) {
-    for (int32_t y = 0; y < height; ++y, a += pa, b += pb, d += pd) {
+StatusCode BidirAverageRows_16u(const BiPredRecord_16u* rec) {
+    const uint16_t* a = rec->src1;
+    const uint16_t* b = rec->src2;
+    uint16_t* d = rec->dst;
+    const ptrdiff_t pa = rec->src1Step, pb = rec->src2Step, pd = rec->dstStep;
+    for (int32_t y = 0; y < rec->height; ++y, a += pa, b += pb, d += pd) {
         int x = 0;
         for (; x + 8 <= W; x += 8) simd::Store16(d + x, _mm_avg_epu16(simd::Load16(a + x), simd::Load16(b + x)));
         if constexpr (W % 8 >= 4) {
@@ -121,10 +125,10 @@ void BidirAverageRows_16u(const uint16_t* a, ptrdiff_t pa, const uint16_t* b, pt
         }
         for (; x < W; ++x) d[x] = static_cast<uint16_t>((a[x] + b[x] + 1) >> 1);
     }
+    return StatusOk;
 }
 
-using BidirAverageRows = void (*)(const uint16_t*, ptrdiff_t, const uint16_t*, ptrdiff_t, uint16_t*, ptrdiff_t,
-                                  int32_t);
+using BidirAverageRows = StatusCode (*)(const BiPredRecord_16u* rec);
 
 template <size_t... I>
 constexpr std::array<BidirAverageRows, sizeof...(I)> MakeAverageRows(std::index_sequence<I...>) {
@@ -137,9 +141,7 @@ constexpr auto kBidirAverageRows = MakeAverageRows(std::make_index_sequence<15>{
 }  // namespace
 
 StatusCode BidirAverage_16u(const BiPredRecord_16u& rec) {
-    kBidirAverageRows[static_cast<size_t>(rec.width - 2)](rec.src1, rec.src1Step, rec.src2, rec.src2Step, rec.dst,
-                                                          rec.dstStep, rec.height);
-    return StatusOk;
+    return TailDispatch<kBidirAverageRows>(static_cast<uint32_t>(rec.width - 2), &rec);
 }
 
 namespace {

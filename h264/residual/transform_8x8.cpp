@@ -114,7 +114,8 @@ ZVOPIX_INLINE bool WithinBits16(const __m128i* v) {
 }
 
 template <bool kDstAligned>
-void FwdTransform8x8Body_16s32s(const int16_t* src, int32_t* dst, int32_t* scratch) {
+StatusCode FwdTransform8x8Body_16s32s(const int16_t* src, int32_t* dst) {
+    alignas(16) int32_t scratch[64];
     __m128i v[8];
     for (int i = 0; i < 8; ++i) v[i] = simd::Load16(src + 8 * i);
     // Residuals of 8-bit samples: no sum of either pass leaves 16 bits (that
@@ -125,7 +126,7 @@ void FwdTransform8x8Body_16s32s(const int16_t* src, int32_t* dst, int32_t* scrat
             StoreBlock<kDstAligned>(dst + 8 * i, fwd::Widen16Lo(v[i]));
             StoreBlock<kDstAligned>(dst + 8 * i + 4, fwd::Widen16Hi(v[i]));
         }
-        return;
+        return StatusOk;
     }
     for (int h = 0; h < 2; ++h) {
         __m128i w[8];
@@ -136,6 +137,7 @@ void FwdTransform8x8Body_16s32s(const int16_t* src, int32_t* dst, int32_t* scrat
         RowPass4x8_32<&FwdButterfly8<fwd::WrapLanes32>>(w, scratch + 32 * h);
     }
     for (int h = 0; h < 2; ++h) ColumnPass8x4_32<&FwdButterfly8<fwd::WrapLanes32>, kDstAligned>(scratch, dst, h);
+    return StatusOk;
 }
 
 // Rounded residual (r + 32) >> 6 of 16-bit lanes, exact for every r.
@@ -228,10 +230,8 @@ constexpr void (*kInvTransformAdd8x8Paths_32s16u[4])(const uint16_t*, int32_t, i
 }  // namespace
 
 StatusCode FwdTransform8x8_H264_16s32s(const int16_t* pSrc, int32_t* pDst) {
-    alignas(16) int32_t scratch[64];
-    if (fwd::Aligned16(pDst)) FwdTransform8x8Body_16s32s<true>(pSrc, pDst, scratch);
-    else FwdTransform8x8Body_16s32s<false>(pSrc, pDst, scratch);
-    return StatusOk;
+    if (fwd::Aligned16(pDst)) return FwdTransform8x8Body_16s32s<true>(pSrc, pDst);
+    return FwdTransform8x8Body_16s32s<false>(pSrc, pDst);
 }
 
 StatusCode FwdTransform8x8_H264_16s(const int16_t* pSrc, int16_t* pDst) {
