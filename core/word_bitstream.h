@@ -13,9 +13,9 @@
 // starts in that second word; so a caller keeps one readable word after the
 // last word its codes use, and nothing beyond that is ever touched. The bit
 // index is never -1: a read that ends at bit 0 moves on to the next word at
-// index 31. The code walk of core/vlc_table.h and ReadExpGolomb read through
-// the free functions below, which the byte reader of core/byte_bitstream.h
-// also provides.
+// index 31. ReadExpGolomb takes the window; the code walk of core/vlc_table.h
+// reads through the free functions below, which the byte reader of
+// core/byte_bitstream.h also provides.
 //
 // Writing. A WordWriteCursor is the address of the caller's pointer to the
 // current word and the address of the count (1..32) of bits still free in it.
@@ -155,7 +155,7 @@ private:
 };
 
 // The free reading functions over a BitWindow, the names the byte reader
-// uses too, so that the code walks and Exp-Golomb serve any reader.
+// uses too, so that the code walks serve either reader.
 ZVOPIX_INLINE uint32_t PeekBits(BitWindow& w, int32_t n) { return w.Peek(n); }
 ZVOPIX_INLINE void SkipBits(BitWindow& w, int32_t n) { w.Skip(n); }
 ZVOPIX_INLINE uint32_t ReadBits(BitWindow& w, int32_t n) { return w.Read(n); }
