@@ -162,6 +162,7 @@ inline constexpr std::array<VarMeanDiffKernel, 4> VarMeanDiff16x16Kernels =
 inline constexpr std::array<VarMeanDiffKernel, 4> VarMeanDiff16x8Kernels =
     VarMeanDiffTable<8>(std::make_index_sequence<4>());
 
+// The slot of a code the export has checked (0, 4, 8 or 12).
 ZVOPIX_INLINE uint32_t VarMeanDiffSlot(int32_t halfCode) { return static_cast<uint32_t>(HalfCodeIndex(halfCode)); }
 
 // Sum of |s - m| over a kSize x kSize block, m its mean rounded half up.

@@ -247,7 +247,10 @@ inline constexpr auto SAD4x4Kernels_16u = kHalfSampleMetricTable<uint16_t, Block
 inline constexpr auto SSD8x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 8, 8>;
 inline constexpr auto SSD4x4Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 4, 4>;
 
-ZVOPIX_INLINE uint32_t HalfSampleMetricSlot(int32_t halfCode) { return static_cast<uint32_t>(HalfCodeIndex(halfCode)); }
+// The slot of every table above: bits 2-3 of the code, whatever the others hold.
+ZVOPIX_INLINE uint32_t HalfSampleMetricSlot(int32_t halfCode) {
+    return static_cast<uint32_t>(HalfCodeIndex(halfCode));
+}
 
 // The 4x4 8-bit SAD has no table: it always measures at the full-sample position.
 inline constexpr HalfSampleMetricKernel<uint8_t> SADBlock4x4_8u =

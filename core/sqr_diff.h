@@ -46,8 +46,10 @@ constexpr std::array<SqrDiffKernel, 4> SqrDiffTable(std::index_sequence<S...>) {
 }
 inline constexpr std::array<SqrDiffKernel, 4> SqrDiff16x16Kernels = SqrDiffTable(std::make_index_sequence<4>());
 
+// The slot of a code the export has checked (0, 4, 8 or 12).
 ZVOPIX_INLINE uint32_t SqrDiffSlot(int32_t halfCode) { return static_cast<uint32_t>(HalfCodeIndex(halfCode)); }
 
+// Named for the export benchmark's overhead row.
 inline constexpr SqrDiffKernel SqrDiffBlock16x16H_8u = &SqrDiffBlock16x16<HalfSample::Horizontal>;
 
 // (src, srcPitch, ref1, ref1Pitch, code1, ref2, ref2Pitch, code2, result): the
@@ -81,6 +83,7 @@ constexpr std::array<SqrDiffBKernel, 16> SqrDiffBTable(std::index_sequence<S...>
 }
 inline constexpr std::array<SqrDiffBKernel, 16> SqrDiff16x16BKernels = SqrDiffBTable(std::make_index_sequence<16>());
 
+// Bits 2-3 of each code; the others are ignored.
 ZVOPIX_INLINE uint32_t SqrDiffBSlot(int32_t code1, int32_t code2) {
     return static_cast<uint32_t>(4 * HalfCodeIndex(code1) + HalfCodeIndex(code2));
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
 #include "bench/support/register_rows.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/block_stats_rows.h"
 #include "tests/support/sqr_diff_rows.h"
 #include "tests/support/sums_diff_rows.h"
@@ -34,23 +34,6 @@ struct Operands {
 Operands& Data() {
     static Operands d;
     return d;
-}
-
-// The timed loop of `fn(args...)` and its cycles per call.
-template <class R, class... P, class... A>
-void TimeCalls(benchmark::State& state, R (*fn)(P...), A... args) {
-    for (auto _ : state) {
-        fn(args...);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, fn, args...);
-}
-
-// A row whose kernel and model take the same arguments.
-template <class Row, class... A>
-void TimeRow(benchmark::State& state, const Row& row, bool useRef, A... args) {
-    if (useRef) TimeCalls(state, row.ref, args...);
-    else TimeCalls(state, row.fn, args...);
 }
 
 void RunSqrDiff(benchmark::State& state, const test::SqrDiffRow& row, bool useRef) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
 #include "bench/support/register_rows.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/get_diff_rows.h"
 #include "tests/support/ref_get_diff.h"
 #include "zvopix/core.h"
@@ -44,16 +44,6 @@ struct Operands {
 Operands& Data() {
     static Operands data;
     return data;
-}
-
-// The timed loop of `fn(args...)` and its cycles per call.
-template <class R, class... P, class... A>
-void TimeCalls(benchmark::State& state, R (*fn)(P...), A... args) {
-    for (auto _ : state) {
-        fn(args...);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, fn, args...);
 }
 
 void RunGetDiff(benchmark::State& state, const test::GetDiffRow& row, bool useRef) {

@@ -3,8 +3,8 @@
 // each kernel against its scalar model. The current block is 16-byte aligned,
 // the reference one sample right and one row down from it in the same plane.
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
 #include "bench/support/register_rows.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/sad_rows.h"
 #include "tests/support/sub_block_sad_rows.h"
 
@@ -27,43 +27,23 @@ struct BenchPlane {
 
 template <class T>
 void RunMetric(benchmark::State& state, const test::MetricRow<T>& row, bool useRef) {
-    const BenchPlane<T> plane;
-    const T* cur = plane.cur();
-    const T* ref = plane.ref();
+    static const BenchPlane<T> plane;
+    static int32_t result;
     const int32_t pitch = plane.kPitch;
-    const int w = row.shape.width, h = row.shape.height;
-    int32_t result = 0;
-    if (useRef) {
-        for (auto _ : state) {
-            result = row.ref(cur, pitch, ref, pitch, w, h, row.param.position);
-            benchmark::DoNotOptimize(result);
-        }
-        ReportCycles(state, row.ref, cur, pitch, ref, pitch, w, h, row.param.position);
-    } else {
-        for (auto _ : state) {
-            row.fn(cur, pitch, ref, pitch, &result);
-            benchmark::DoNotOptimize(result);
-        }
-        ReportCycles(state, row.fn, cur, pitch, ref, pitch, &result);
-    }
+    if (useRef)
+        TimeCalls(state, row.ref, plane.cur(), pitch, plane.ref(), pitch, row.shape.width, row.shape.height,
+                  row.param.position);
+    else
+        TimeCalls(state, row.fn, plane.cur(), pitch, plane.ref(), pitch, &result);
 }
 
 template <class T>
 void RunSubBlocks(benchmark::State& state, const test::SubBlockSadRow<T>& row, bool useRef) {
-    const BenchPlane<T> plane;
-    const T* cur = plane.cur();
-    const T* ref = plane.ref();
+    static const BenchPlane<T> plane;
+    static SubBlockSadEntry<T> entries[16];
     const int32_t pitch = plane.kPitch;
-    SubBlockSadEntry<T> out[16];
-    SubBlockSadEntry<T>* entries = out;
-    for (auto _ : state) {
-        if (useRef) row.ref(cur, pitch, ref, pitch, row.param.sub, entries);
-        else row.fn(cur, pitch, ref, pitch, entries);
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
-    }
-    if (useRef) ReportCycles(state, row.ref, cur, pitch, ref, pitch, row.param.sub, entries);
-    else ReportCycles(state, row.fn, cur, pitch, ref, pitch, entries);
+    if (useRef) TimeCalls(state, row.ref, plane.cur(), pitch, plane.ref(), pitch, row.param.sub, +entries);
+    else TimeCalls(state, row.fn, plane.cur(), pitch, plane.ref(), pitch, +entries);
 }
 
 const bool kRegistered = [] {
