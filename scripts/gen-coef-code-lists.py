@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes mpeg4/coef_code_lists.h, the code words of the MPEG-4 part 2, H.263
+"""Writes mpeg4/mpeg4_coef_code_lists.h, the code words of the MPEG-4 part 2, H.263
 and H.261 coefficient tables as source, from the code table text files.
 
-Usage: scripts/gen-coef-code-lists.py TABLES_DIR > mpeg4/coef_code_lists.h
+Usage: scripts/gen-coef-code-lists.py TABLES_DIR > mpeg4/mpeg4_coef_code_lists.h
 TABLES_DIR holds mpeg4-vlc.txt, h263-vlc.txt and h261-vlc.txt. The output is
 committed; nothing in the build runs this script.
 """

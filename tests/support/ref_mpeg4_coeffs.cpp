@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "mpeg4/coef_code_lists.h"
+#include "mpeg4/mpeg4_coef_code_lists.h"
 
 namespace zvopix::test {
 namespace {
