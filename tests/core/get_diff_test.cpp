@@ -5,6 +5,7 @@
 #include <climits>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/get_diff.h"
@@ -21,21 +22,21 @@ namespace {
 using OneRefExport = GetDiffExport;
 using TwoRefExport = GetDiffBExport;
 
+// The sizes with their exports, named "<w>x<h>".
 struct BlockSize {
-    const char* name;
+    std::string name;
     int width, height;
     OneRefExport oneRefExport;
     TwoRefExport twoRefExport;  // null where there is no two-reference form
 };
 
-const BlockSize kSizes[] = {
-    {"16x16", 16, 16, zvoiGetDiff16x16_8u16s_C1, zvoiGetDiff16x16B_8u16s_C1},
-    {"16x8", 16, 8, zvoiGetDiff16x8_8u16s_C1, zvoiGetDiff16x8B_8u16s_C1},
-    {"8x16", 8, 16, zvoiGetDiff8x16_8u16s_C1, zvoiGetDiff8x16B_8u16s_C1},
-    {"8x8", 8, 8, zvoiGetDiff8x8_8u16s_C1, zvoiGetDiff8x8B_8u16s_C1},
-    {"8x4", 8, 4, zvoiGetDiff8x4_8u16s_C1, zvoiGetDiff8x4B_8u16s_C1},
-    {"4x4", 4, 4, zvoiGetDiff4x4_8u16s_C1, nullptr},
-};
+const std::vector<BlockSize> kSizes = [] {
+    std::vector<BlockSize> sizes;
+    for (const GetDiffSize& s : kGetDiffSizes)
+        sizes.push_back({std::to_string(s.width) + "x" + std::to_string(s.height), s.width, s.height,
+                         s.oneRefExport, s.twoRefExport});
+    return sizes;
+}();
 
 // Rounding values beyond 0 and 1: they act through their low 16 bits.
 const int32_t kOtherRoundings[] = {2, -1, 100, 0x8000, 65536, 65537, -65535, INT32_MIN, INT32_MAX};

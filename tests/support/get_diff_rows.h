@@ -70,15 +70,28 @@ inline void AddGetDiffBRows(std::vector<GetDiffBRow>& rows, int w, int h, const 
     }
 }
 
+// The block sizes: each one-reference table with its export, and the
+// two-reference one where there is one.
+struct GetDiffSize {
+    int width, height;
+    const DiffKernelTable* oneRef;
+    GetDiffExport oneRefExport;
+    const DiffKernelBiTable* twoRef;
+    GetDiffBExport twoRefExport;
+};
+inline constexpr GetDiffSize kGetDiffSizes[] = {
+    {16, 16, &GetDiffKernels16x16, zvoiGetDiff16x16_8u16s_C1, &GetDiffBKernels16x16, zvoiGetDiff16x16B_8u16s_C1},
+    {16, 8, &GetDiffKernels16x8, zvoiGetDiff16x8_8u16s_C1, &GetDiffBKernels16x8, zvoiGetDiff16x8B_8u16s_C1},
+    {8, 16, &GetDiffKernels8x16, zvoiGetDiff8x16_8u16s_C1, &GetDiffBKernels8x16, zvoiGetDiff8x16B_8u16s_C1},
+    {8, 8, &GetDiffKernels8x8, zvoiGetDiff8x8_8u16s_C1, &GetDiffBKernels8x8, zvoiGetDiff8x8B_8u16s_C1},
+    {8, 4, &GetDiffKernels8x4, zvoiGetDiff8x4_8u16s_C1, &GetDiffBKernels8x4, zvoiGetDiff8x4B_8u16s_C1},
+    {4, 4, &GetDiffKernels4x4, zvoiGetDiff4x4_8u16s_C1, nullptr, nullptr},
+};
+
 inline const std::vector<GetDiffRow>& GetDiffRows() {
     static const std::vector<GetDiffRow> rows = [] {
         std::vector<GetDiffRow> r;
-        AddGetDiffRows(r, 16, 16, GetDiffKernels16x16, zvoiGetDiff16x16_8u16s_C1);
-        AddGetDiffRows(r, 16, 8, GetDiffKernels16x8, zvoiGetDiff16x8_8u16s_C1);
-        AddGetDiffRows(r, 8, 16, GetDiffKernels8x16, zvoiGetDiff8x16_8u16s_C1);
-        AddGetDiffRows(r, 8, 8, GetDiffKernels8x8, zvoiGetDiff8x8_8u16s_C1);
-        AddGetDiffRows(r, 8, 4, GetDiffKernels8x4, zvoiGetDiff8x4_8u16s_C1);
-        AddGetDiffRows(r, 4, 4, GetDiffKernels4x4, zvoiGetDiff4x4_8u16s_C1);
+        for (const GetDiffSize& s : kGetDiffSizes) AddGetDiffRows(r, s.width, s.height, *s.oneRef, s.oneRefExport);
         return r;
     }();
     return rows;
@@ -87,11 +100,8 @@ inline const std::vector<GetDiffRow>& GetDiffRows() {
 inline const std::vector<GetDiffBRow>& GetDiffBRows() {
     static const std::vector<GetDiffBRow> rows = [] {
         std::vector<GetDiffBRow> r;
-        AddGetDiffBRows(r, 16, 16, GetDiffBKernels16x16, zvoiGetDiff16x16B_8u16s_C1);
-        AddGetDiffBRows(r, 16, 8, GetDiffBKernels16x8, zvoiGetDiff16x8B_8u16s_C1);
-        AddGetDiffBRows(r, 8, 16, GetDiffBKernels8x16, zvoiGetDiff8x16B_8u16s_C1);
-        AddGetDiffBRows(r, 8, 8, GetDiffBKernels8x8, zvoiGetDiff8x8B_8u16s_C1);
-        AddGetDiffBRows(r, 8, 4, GetDiffBKernels8x4, zvoiGetDiff8x4B_8u16s_C1);
+        for (const GetDiffSize& s : kGetDiffSizes)
+            if (s.twoRef) AddGetDiffBRows(r, s.width, s.height, *s.twoRef, s.twoRefExport);
         return r;
     }();
     return rows;
