@@ -16,7 +16,6 @@
 namespace zvopix {
 namespace blockstats {
 
-
 // Vector i of the samples of a kSize x kSize block of 8-bit samples: row i of
 // a 16-wide block, rows 2i and 2i + 1 of an 8-wide one.
 template <int kSize>

@@ -24,7 +24,6 @@ using SubBlockSadKernel = StatusCode (*)(const T* cur, int32_t curPitch, const T
 
 namespace subblocksad {
 
-
 // One row of 16 samples; aligned loads where the caller's operands allow.
 template <bool Aligned>
 ZVOPIX_INLINE __m128i LoadRow16_8u(const uint8_t* p) {

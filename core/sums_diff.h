@@ -13,7 +13,6 @@
 namespace zvopix {
 namespace sumsdiff {
 
-
 // Stores rows r and r + 1 of a band of 4x4 blocks, given as the 16-bit
 // differences of columns 8c..8c+7 of each row: the low half of each row belongs
 // to block 2c of the band, the high half to block 2c + 1.
