@@ -7,7 +7,9 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
-#include "core/block_copy.h"
+#include "core/add_block.h"
+#include "core/average_block.h"
+#include "core/copy_block.h"
 #include "core/get_diff.h"
 #include "core/sad.h"
 #include "core/scan.h"
