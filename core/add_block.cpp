@@ -1,5 +1,5 @@
 // Residual addition onto 8x8 blocks of 8-bit samples, clipped to 0..255.
-#include "core/block_copy.h"
+#include "core/add_block.h"
 #include "zvopix/core.h"
 
 using namespace zvopix;

@@ -1,5 +1,5 @@
 // Rounded averages of two 8-bit blocks, in place and into a third block.
-#include "core/block_copy.h"
+#include "core/average_block.h"
 #include "zvopix/core.h"
 
 namespace zvopix {

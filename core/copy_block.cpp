@@ -1,5 +1,5 @@
 // Full- and half-sample block copies: the exports over the copy kernel tables.
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "zvopix/core.h"
 
 namespace zvopix {

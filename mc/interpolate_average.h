@@ -14,7 +14,7 @@
 #include <array>
 #include <utility>
 
-#include "core/block_copy.h"
+#include "core/average_block.h"
 
 namespace zvopix {
 

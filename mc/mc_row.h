@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/block_copy.h"
+#include "core/add_block.h"
 #include "core/simd.h"
 #include "mc/mc_internal.h"
 

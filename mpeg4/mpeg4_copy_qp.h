@@ -15,7 +15,7 @@
 #include <array>
 #include <utility>
 
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 
 namespace zvopix {

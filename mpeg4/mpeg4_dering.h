@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "core/base.h"
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 
 namespace zvopix {

@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 #include "mpeg4/mpeg4_copy_qp.h"
 
@@ -20,19 +20,8 @@ namespace zvopix {
 
 // ---- 4x8 half-sample copies (the halves of an 8x8 block) ----
 
-inline constexpr auto CopyBlock4x8_8u = &CopyBlockHalf<4, 8, HalfSample::Full, 0>;
-inline constexpr auto CopyBlock4x8H0_8u = &CopyBlockHalf<4, 8, HalfSample::Horizontal, 0>;
-inline constexpr auto CopyBlock4x8H1_8u = &CopyBlockHalf<4, 8, HalfSample::Horizontal, 1>;
-inline constexpr auto CopyBlock4x8V0_8u = &CopyBlockHalf<4, 8, HalfSample::Vertical, 0>;
-inline constexpr auto CopyBlock4x8V1_8u = &CopyBlockHalf<4, 8, HalfSample::Vertical, 1>;
-inline constexpr auto CopyBlock4x8HV0_8u = &CopyBlockHalf<4, 8, HalfSample::Both, 0>;
-inline constexpr auto CopyBlock4x8HV1_8u = &CopyBlockHalf<4, 8, HalfSample::Both, 1>;
-
-// Slot (axes & 3) * 2 + (rounding & 1), as the core copy tables.
-inline constexpr CopyBlockKernel CopyBlock4x8Kernels[8] = {
-    CopyBlock4x8_8u,   CopyBlock4x8_8u,   CopyBlock4x8H0_8u,  CopyBlock4x8H1_8u,
-    CopyBlock4x8V0_8u, CopyBlock4x8V1_8u, CopyBlock4x8HV0_8u, CopyBlock4x8HV1_8u,
-};
+// Slot AxesRoundingSlot(axes, rounding), as the core copy tables.
+inline constexpr std::array<CopyBlockKernel, 8> CopyBlock4x8Kernels = CopyBlockTable<4, 8>();
 
 namespace obmc {
 

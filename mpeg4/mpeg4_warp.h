@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "core/base.h"
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 #include "core/copy_region.h"
 #include "mpeg4/mpeg4_warp_record.h"

@@ -18,7 +18,7 @@
 #include <array>
 
 #include "core/base.h"
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 
 namespace zvopix {

@@ -21,9 +21,9 @@ ZVOPIX_INLINE StatusCode Predict(const InterpBlockRecord_VC1* r, const BilinearK
 ZVOPIX_EXPORT StatusCode zvoiInterpolateQPBilinear_VC1_8u_C1R(const InterpBlockRecord_VC1* record) {
     if (!record || !record->src || !record->dst) return StatusNullPointer;
     const int32_t w = record->width, h = record->height;
-    if (w == 16 && h == 16) return Predict(record, BilinearQuarterKernels16x16_VC1.data(), BilinearHalfKernels16x16_VC1);
-    if (w == 8 && h == 8) return Predict(record, BilinearQuarterKernels8x8_VC1.data(), BilinearHalfKernels8x8_VC1);
-    if (w == 8 && h == 4) return Predict(record, BilinearQuarterKernels8x4_VC1.data(), BilinearHalfKernels8x4_VC1);
-    if (w == 4 && h == 4) return Predict(record, BilinearQuarterKernels4x4_VC1.data(), BilinearHalfKernels4x4_VC1);
+    if (w == 16 && h == 16) return Predict(record, BilinearQuarterKernels16x16_VC1.data(), BilinearHalfKernels16x16_VC1.data());
+    if (w == 8 && h == 8) return Predict(record, BilinearQuarterKernels8x8_VC1.data(), BilinearHalfKernels8x8_VC1.data());
+    if (w == 8 && h == 4) return Predict(record, BilinearQuarterKernels8x4_VC1.data(), BilinearHalfKernels8x4_VC1.data());
+    if (w == 4 && h == 4) return Predict(record, BilinearQuarterKernels4x4_VC1.data(), BilinearHalfKernels4x4_VC1.data());
     return StatusBadSize;
 }

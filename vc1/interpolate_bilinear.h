@@ -6,8 +6,8 @@
 // Positions with an odd fraction go to the quarter kernels, which use the
 // weights divided by their common factor (with the matching rounding term and
 // shift, the same result for every input). The full-sample and half-sample
-// positions are the core half-sample block copies, with this subsystem's own
-// 4x4 members. A kernel reads column W only when dx is not 0 and row H only
+// positions are the core half-sample block copies (the 4x4 ones instantiated
+// here). A kernel reads column W only when dx is not 0 and row H only
 // when dy is not 0, and writes exactly its block.
 #pragma once
 
@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "core/base.h"
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "core/simd.h"
 
 namespace zvopix {
@@ -25,14 +25,6 @@ namespace zvopix {
 // (src, srcPitch, dst, dstPitch, rc): pitches in bytes; rc 0 is rounding
 // control 0, any other value rounding control 1; returns StatusOk.
 using BilinearKernel_VC1 = StatusCode (*)(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t rc);
-
-inline constexpr auto CopyBlock4x4_8u = &CopyBlockHalf<4, 4, HalfSample::Full, 0>;
-inline constexpr auto CopyBlock4x4H0_8u = &CopyBlockHalf<4, 4, HalfSample::Horizontal, 0>;
-inline constexpr auto CopyBlock4x4H1_8u = &CopyBlockHalf<4, 4, HalfSample::Horizontal, 1>;
-inline constexpr auto CopyBlock4x4V0_8u = &CopyBlockHalf<4, 4, HalfSample::Vertical, 0>;
-inline constexpr auto CopyBlock4x4V1_8u = &CopyBlockHalf<4, 4, HalfSample::Vertical, 1>;
-inline constexpr auto CopyBlock4x4HV0_8u = &CopyBlockHalf<4, 4, HalfSample::Both, 0>;
-inline constexpr auto CopyBlock4x4HV1_8u = &CopyBlockHalf<4, 4, HalfSample::Both, 1>;
 
 namespace vc1 {
 
@@ -150,22 +142,27 @@ inline constexpr auto BilinearQuarterKernels8x8_VC1 = vc1::BilinearQuarterTable<
 inline constexpr auto BilinearQuarterKernels8x4_VC1 = vc1::BilinearQuarterTable<8, 4>();
 inline constexpr auto BilinearQuarterKernels4x4_VC1 = vc1::BilinearQuarterTable<4, 4>();
 
-// Slot 2 * dx + dy + rc, dx and dy each 0 or 2.
-inline constexpr CopyBlockKernel BilinearHalfKernels16x16_VC1[8] = {
-    CopyBlock16x16_8u,   CopyBlock16x16_8u,   CopyBlock16x16V0_8u,  CopyBlock16x16V1_8u,
-    CopyBlock16x16H0_8u, CopyBlock16x16H1_8u, CopyBlock16x16HV0_8u, CopyBlock16x16HV1_8u,
-};
-inline constexpr CopyBlockKernel BilinearHalfKernels8x8_VC1[8] = {
-    CopyBlock8x8_8u,   CopyBlock8x8_8u,   CopyBlock8x8V0_8u,  CopyBlock8x8V1_8u,
-    CopyBlock8x8H0_8u, CopyBlock8x8H1_8u, CopyBlock8x8HV0_8u, CopyBlock8x8HV1_8u,
-};
-inline constexpr CopyBlockKernel BilinearHalfKernels8x4_VC1[8] = {
-    CopyBlock8x4_8u,   CopyBlock8x4_8u,   CopyBlock8x4V0_8u,  CopyBlock8x4V1_8u,
-    CopyBlock8x4H0_8u, CopyBlock8x4H1_8u, CopyBlock8x4HV0_8u, CopyBlock8x4HV1_8u,
-};
-inline constexpr CopyBlockKernel BilinearHalfKernels4x4_VC1[8] = {
-    CopyBlock4x4_8u,   CopyBlock4x4_8u,   CopyBlock4x4V0_8u,  CopyBlock4x4V1_8u,
-    CopyBlock4x4H0_8u, CopyBlock4x4H1_8u, CopyBlock4x4HV0_8u, CopyBlock4x4HV1_8u,
-};
+namespace vc1 {
+
+// Slot 2 * dx + dy + rc, dx and dy each 0 or 2: bit 2 the horizontal half, bit 1
+// the vertical one, bit 0 the rounding, each slot the core copy of that
+// position and rounding (both full-sample slots the plain copy).
+template <int W, int H, size_t... S>
+constexpr std::array<CopyBlockKernel, 8> BilinearHalfTable(std::index_sequence<S...>) {
+    constexpr std::array<CopyBlockKernel, 8> kCopies = CopyBlockTable<W, H>();
+    return {kCopies[(((S >> 2) & 1) | (S & 2)) * 2 + (S & 1)]...};
+}
+
+template <int W, int H>
+constexpr std::array<CopyBlockKernel, 8> BilinearHalfTable() {
+    return BilinearHalfTable<W, H>(std::make_index_sequence<8>());
+}
+
+}  // namespace vc1
+
+inline constexpr std::array<CopyBlockKernel, 8> BilinearHalfKernels16x16_VC1 = vc1::BilinearHalfTable<16, 16>();
+inline constexpr std::array<CopyBlockKernel, 8> BilinearHalfKernels8x8_VC1 = vc1::BilinearHalfTable<8, 8>();
+inline constexpr std::array<CopyBlockKernel, 8> BilinearHalfKernels8x4_VC1 = vc1::BilinearHalfTable<8, 4>();
+inline constexpr std::array<CopyBlockKernel, 8> BilinearHalfKernels4x4_VC1 = vc1::BilinearHalfTable<4, 4>();
 
 }  // namespace zvopix

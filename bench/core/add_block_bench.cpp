@@ -1,34 +1,51 @@
-#include "bench/core/block_copy_bench.h"
-#include "core/block_copy.h"
-#include "tests/support/ref_block_copy.h"
-#include "zvopix.h"
+// The representative rows of the residual additions
+// (tests/support/add_block_rows.h): each kernel, or the constant export,
+// through a function pointer against the scalar model.
+#include <benchmark/benchmark.h>
+
+#include "bench/core/block_operands.h"
+#include "bench/support/register_rows.h"
+#include "tests/support/add_block_rows.h"
 
 namespace zvopix::bench {
 namespace {
 
-constexpr const char* kKernelNames[] = {"AddBlock8x8_16s8u",   "",
-                                        "AddBlock8x8H0_16s8u", "AddBlock8x8H1_16s8u",
-                                        "AddBlock8x8V0_16s8u", "AddBlock8x8V1_16s8u",
-                                        "AddBlock8x8HV0_16s8u", "AddBlock8x8HV1_16s8u"};
+constexpr int32_t kPitch = BlockOperands::kPitch;
+constexpr int32_t kResidualPitch = 16;
+constexpr int16_t kConstant = -3;
 
-const bool kRegistered = [] {
-    for (int slot = 0; slot < 8; ++slot) {
-        if (slot == 1) continue;  // the full-sample kernel again
-        const AddBlockKernel kernel = AddBlock8x8Kernels[slot];
-        const int axes = slot >> 1, rounding = slot & 1;
-        RegisterPair(kKernelNames[slot],
-                     [=](BlockOperands& o) {
-                         test::RefAddBlock8x8(axes, rounding, o.residual, 16, o.a(), o.kPitch, o.dst, o.kPitch);
-                     },
-                     [=](BlockOperands& o) { kernel(o.residual, 16, o.a(), o.kPitch, o.dst, o.kPitch); });
-    }
-    RegisterPair("AddBlockInPlace8x8_16s8u",
-                 [](BlockOperands& o) { test::RefAddBlock8x8(0, 0, o.residual, 16, o.dst, o.kPitch, o.dst, o.kPitch); },
-                 [](BlockOperands& o) { AddBlockInPlace8x8_16s8u(o.residual, 16, o.dst, o.kPitch); });
-    RegisterPair("zvoiAddC8x8_16s8u_C1IR", [](BlockOperands& o) { test::RefAddConstant8x8(-3, o.dst, o.kPitch); },
-                 [](BlockOperands& o) { zvoiAddC8x8_16s8u_C1IR(-3, o.dst, o.kPitch); });
-    return true;
-}();
+void RunAdd(benchmark::State& state, const test::AddBlockRow& row, bool useRef) {
+    static BlockOperands ops;
+    if (useRef)
+        TimeCalls(state, row.ref, row.param.axes, row.param.rounding, static_cast<const int16_t*>(ops.residual),
+                  kResidualPitch, ops.a(), kPitch, static_cast<uint8_t*>(ops.dst), kPitch);
+    else
+        TimeCalls(state, row.fn, static_cast<const int16_t*>(ops.residual), kResidualPitch, ops.a(), kPitch,
+                  static_cast<uint8_t*>(ops.dst), kPitch);
+}
+
+void RunInPlace(benchmark::State& state, const test::AddBlockInPlaceRow& row, bool useRef) {
+    static BlockOperands ops;
+    const int16_t* residual = ops.residual;
+    uint8_t* block = ops.dst;
+    if (useRef)
+        TimeCalls(state, row.ref, 0, 0, residual, kResidualPitch, static_cast<const uint8_t*>(block), kPitch, block,
+                  kPitch);
+    else
+        TimeCalls(state, row.fn, residual, kResidualPitch, block, kPitch);
+}
+
+void RunConstant(benchmark::State& state, const test::AddConstantRow& row, bool useRef) {
+    static BlockOperands ops;
+    uint8_t* block = ops.dst;
+    if (useRef)
+        TimeCalls(state, row.ref, kConstant, block, kPitch);
+    else
+        TimeCalls(state, row.fn, kConstant, block, kPitch);
+}
+
+const bool kRegistered = (RegisterRows(test::AddBlockRows(), RunAdd), RegisterRows(test::AddBlockInPlaceRows(), RunInPlace),
+                          RegisterRows(test::AddConstantRows(), RunConstant), true);
 
 }  // namespace
 }  // namespace zvopix::bench

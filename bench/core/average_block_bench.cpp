@@ -1,32 +1,38 @@
-#include "bench/core/block_copy_bench.h"
-#include "core/block_copy.h"
-#include "tests/support/ref_block_copy.h"
+// The representative rows of the block averages
+// (tests/support/average_block_rows.h): each kernel through a function pointer
+// against the scalar model.
+#include "bench/core/block_operands.h"
+#include "bench/support/register_rows.h"
+#include "tests/support/average_block_rows.h"
 
 namespace zvopix::bench {
 namespace {
 
-const bool kRegistered = [] {
-    struct Size {
-        const char* name;
-        int n;
-        AverageBlockKernel inPlace;
-        AverageTwoBlocksKernel twoBlocks;
-    };
-    const Size sizes[] = {{"16x16", 16, AverageBlock16x16_8u, AverageTwoBlocks16x16_8u},
-                          {"8x8", 8, AverageBlock8x8_8u, AverageTwoBlocks8x8_8u}};
-    for (const Size& s : sizes) {
-        const int n = s.n;
-        const AverageBlockKernel inPlace = s.inPlace;
-        const AverageTwoBlocksKernel twoBlocks = s.twoBlocks;
-        RegisterPair(std::string("AverageBlock") + s.name + "_8u",
-                     [=](BlockOperands& o) { test::RefAverageBlocks(n, o.a(), o.kPitch, o.dst, o.kPitch, o.dst, o.kPitch); },
-                     [=](BlockOperands& o) { inPlace(o.a(), o.kPitch, o.dst, o.kPitch); });
-        RegisterPair(std::string("AverageTwoBlocks") + s.name + "_8u",
-                     [=](BlockOperands& o) { test::RefAverageBlocks(n, o.a(), o.kPitch, o.b(), o.kPitch, o.dst, o.kPitch); },
-                     [=](BlockOperands& o) { twoBlocks(o.a(), o.kPitch, o.b(), o.kPitch, o.dst, o.kPitch); });
-    }
-    return true;
-}();
+constexpr int32_t kPitch = BlockOperands::kPitch;
+
+// The in-place rows average a() into the destination block.
+void RunInPlace(benchmark::State& state, const test::AverageBlockRow& row, bool useRef) {
+    static BlockOperands ops;
+    uint8_t* dst = ops.dst;
+    if (useRef)
+        TimeCalls(state, row.ref, row.shape.width, ops.a(), kPitch, static_cast<const uint8_t*>(dst), kPitch, dst,
+                  kPitch);
+    else
+        TimeCalls(state, row.fn, ops.a(), kPitch, dst, kPitch);
+}
+
+// The two-block rows average a() and b() into the destination block.
+void RunTwoBlocks(benchmark::State& state, const test::AverageTwoBlocksRow& row, bool useRef) {
+    static BlockOperands ops;
+    uint8_t* dst = ops.dst;
+    if (useRef)
+        TimeCalls(state, row.ref, row.shape.width, ops.a(), kPitch, ops.b(), kPitch, dst, kPitch);
+    else
+        TimeCalls(state, row.fn, ops.a(), kPitch, ops.b(), kPitch, dst, kPitch);
+}
+
+const bool kRegistered = (RegisterRows(test::AverageBlockRows(), RunInPlace),
+                          RegisterRows(test::AverageTwoBlocksRows(), RunTwoBlocks), true);
 
 }  // namespace
 }  // namespace zvopix::bench

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "bench/core/block_copy_bench.h"
+#include "bench/core/block_operands.h"
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
 

@@ -5,10 +5,9 @@
 #include <iterator>
 #include <vector>
 
-#include "core/block_copy.h"
+#include "tests/support/add_block_rows.h"
 #include "tests/support/block_operands.h"
 #include "tests/support/phase_tiles.h"
-#include "tests/support/ref_block_copy.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
@@ -21,86 +20,90 @@ struct ResidualRange {
 };
 constexpr ResidualRange kResidualRanges[] = {{-32768, 32767}, {-300, 300}};
 
-// Every slot of AddBlock8x8Kernels, directly and through the export (with
-// other high bits in the position and rounding), over pairs of layouts: the
-// residual and the reference take the pair, the destination a third layout.
-TEST(AddBlock, EverySlotMatchesModelInEveryLayout) {
+// Every row (every slot of AddBlock8x8Kernels), directly and through the
+// export (with other high bits in the position and rounding), over pairs of
+// layouts: the residual and the reference take the pair, the destination a
+// third layout.
+TEST(AddBlock, EveryRowMatchesModelInEveryLayout) {
     const auto& layouts = StandardLayouts();
     uint64_t seed = kDefaultSeed;
-    for (int slot = 0; slot < 8; ++slot)
+    for (const AddBlockRow& row : AddBlockRows())
         for (const LayoutPair& pair : AllLayoutPairs())
             for (const ResidualRange& range : kResidualRanges) {
-                const int32_t axes = slot >> 1, rounding = slot & 1;
+                const int32_t axes = row.param.axes, rounding = row.param.rounding;
                 const int32_t k = static_cast<int32_t>(pair.first * layouts.size() + pair.second) - 18;
                 Rng rng(++seed);
-                SCOPED_TRACE(testing::Message() << "slot " << slot << " layouts " << pair.first << ","
-                                                << pair.second << " residuals " << range.lo << ".." << range.hi
-                                                << " seed " << seed);
-                auto residual = LayoutResidual(layouts[pair.first]);
+                SCOPED_TRACE(testing::Message() << row.name << " layouts " << pair.first << "," << pair.second
+                                                << " residuals " << range.lo << ".." << range.hi << " seed "
+                                                << seed);
+                auto residual = LayoutResidual(layouts[pair.first], row.shape.width, row.shape.height);
                 FillResidual(residual, rng, range.lo, range.hi);
-                auto ref = LayoutPlane(layouts[pair.second], 8 + (axes & 1), 8 + (axes >> 1));
+                auto ref = LayoutPlane(layouts[pair.second], row.shape.sourceWidth(), row.shape.sourceHeight());
                 ref.Fill(rng, 0, 255);
-                auto dst = LayoutPlane(layouts[(pair.first + pair.second) % layouts.size()], 8, 8);
+                auto dst = LayoutPlane(layouts[(pair.first + pair.second) % layouts.size()], row.shape.width,
+                                       row.shape.height);
                 std::vector<uint8_t> expected(64);
-                RefAddBlock8x8(axes, rounding, Residual(residual), residual.pitch(), ref.base(), ref.pitch(),
-                               expected.data(), 8);
+                row.ref(axes, rounding, Residual(residual), residual.pitch(), ref.base(), ref.pitch(),
+                        expected.data(), 8);
 
-                AddBlock8x8Kernels[slot](Residual(residual), residual.pitch(), ref.base(), ref.pitch(), dst.base(),
-                                         dst.pitch());
+                row.fn(Residual(residual), residual.pitch(), ref.base(), ref.pitch(), dst.base(), dst.pitch());
                 EXPECT_EQ(dst.Samples(), expected);
                 dst.FillValue(0);
-                ASSERT_EQ(zvoiAdd8x8HP_16s8u_C1RS(Residual(residual), residual.pitch(), ref.base(), ref.pitch(),
-                                                  dst.base(), dst.pitch(), axes + 4 * k, rounding + 2 * k),
+                ASSERT_EQ(row.param.halfSample(Residual(residual), residual.pitch(), ref.base(), ref.pitch(),
+                                               dst.base(), dst.pitch(), axes + 4 * k, rounding + 2 * k),
                           StatusOk);
                 EXPECT_EQ(dst.Samples(), expected);
                 EXPECT_TRUE(dst.GuardsIntact());
             }
 }
 
+// The in-place rows, kernel and export, over pairs of layouts of the residual
+// and the block.
 TEST(AddBlock, InPlaceMatchesModelInEveryLayout) {
     const auto& layouts = StandardLayouts();
     uint64_t seed = kDefaultSeed;
-    for (const LayoutPair& pair : AllLayoutPairs())
-        for (const ResidualRange& range : kResidualRanges)
-            for (const bool viaExport : {false, true}) {
-                Rng rng(++seed);
-                SCOPED_TRACE(testing::Message() << "layouts " << pair.first << "," << pair.second << " residuals "
-                                                << range.lo << ".." << range.hi << " export " << viaExport
-                                                << " seed " << seed);
-                auto residual = LayoutResidual(layouts[pair.first]);
-                FillResidual(residual, rng, range.lo, range.hi);
-                auto block = LayoutPlane(layouts[pair.second], 8, 8);
-                block.Fill(rng, 0, 255);
-                std::vector<uint8_t> expected(64);
-                RefAddBlock8x8(0, 0, Residual(residual), residual.pitch(), block.base(), block.pitch(),
-                               expected.data(), 8);
-                if (viaExport)
-                    ASSERT_EQ(zvoiAdd8x8_16s8u_C1IRS(Residual(residual), residual.pitch(), block.base(),
-                                                     block.pitch()),
-                              StatusOk);
-                else
-                    AddBlockInPlace8x8_16s8u(Residual(residual), residual.pitch(), block.base(), block.pitch());
-                EXPECT_EQ(block.Samples(), expected);
-                EXPECT_TRUE(block.GuardsIntact());
-            }
+    for (const AddBlockInPlaceRow& row : AddBlockInPlaceRows())
+        for (const LayoutPair& pair : AllLayoutPairs())
+            for (const ResidualRange& range : kResidualRanges)
+                for (const bool viaExport : {false, true}) {
+                    Rng rng(++seed);
+                    SCOPED_TRACE(testing::Message() << row.name << " layouts " << pair.first << "," << pair.second
+                                                    << " residuals " << range.lo << ".." << range.hi << " export "
+                                                    << viaExport << " seed " << seed);
+                    auto residual = LayoutResidual(layouts[pair.first]);
+                    FillResidual(residual, rng, range.lo, range.hi);
+                    auto block = LayoutPlane(layouts[pair.second], 8, 8);
+                    block.Fill(rng, 0, 255);
+                    std::vector<uint8_t> expected(64);
+                    row.ref(0, 0, Residual(residual), residual.pitch(), block.base(), block.pitch(), expected.data(),
+                            8);
+                    if (viaExport)
+                        ASSERT_EQ(row.param(Residual(residual), residual.pitch(), block.base(), block.pitch()),
+                                  StatusOk);
+                    else
+                        row.fn(Residual(residual), residual.pitch(), block.base(), block.pitch());
+                    EXPECT_EQ(block.Samples(), expected);
+                    EXPECT_TRUE(block.GuardsIntact());
+                }
 }
 
 TEST(AddBlock, ConstantMatchesModelInEveryLayout) {
     const int16_t extremes[] = {-32768, -32767, -256, -255, -1, 0, 1, 255, 256, 32512, 32767};
     uint64_t seed = kDefaultSeed;
-    for (const Layout& layout : StandardLayouts())
-        for (int i = 0; i < 24; ++i) {
-            Rng rng(++seed);
-            const int16_t value = i < 11 ? extremes[i] : static_cast<int16_t>(rng.Range(-400, 400));
-            SCOPED_TRACE(testing::Message() << "value " << value << " seed " << seed);
-            auto block = LayoutPlane(layout, 8, 8);
-            block.Fill(rng, 0, 255);
-            std::vector<uint8_t> expected = block.Samples();
-            RefAddConstant8x8(value, expected.data(), 8);
-            ASSERT_EQ(zvoiAddC8x8_16s8u_C1IR(value, block.base(), block.pitch()), StatusOk);
-            EXPECT_EQ(block.Samples(), expected);
-            EXPECT_TRUE(block.GuardsIntact());
-        }
+    for (const AddConstantRow& row : AddConstantRows())
+        for (const Layout& layout : StandardLayouts())
+            for (int i = 0; i < 24; ++i) {
+                Rng rng(++seed);
+                const int16_t value = i < 11 ? extremes[i] : static_cast<int16_t>(rng.Range(-400, 400));
+                SCOPED_TRACE(testing::Message() << row.name << " value " << value << " seed " << seed);
+                auto block = LayoutPlane(layout, row.shape.width, row.shape.height);
+                block.Fill(rng, 0, 255);
+                std::vector<uint8_t> expected = block.Samples();
+                row.ref(value, expected.data(), 8);
+                ASSERT_EQ(row.fn(value, block.base(), block.pitch()), StatusOk);
+                EXPECT_EQ(block.Samples(), expected);
+                EXPECT_TRUE(block.GuardsIntact());
+            }
 }
 
 // Uniform blocks with known predictions and sums. The sum saturates rather

@@ -2,68 +2,82 @@
 
 #include <vector>
 
-#include "core/block_copy.h"
+#include "tests/support/average_block_rows.h"
 #include "tests/support/block_operands.h"
 #include "tests/support/phase_tiles.h"
-#include "tests/support/ref_block_copy.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
 namespace {
 
-using InPlaceExport = StatusCode (*)(const uint8_t*, int32_t, uint8_t*, int32_t);
-using TwoBlockExport = StatusCode (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, int32_t);
-
+// The exports of each size, for the cases that take both forms together.
 struct AverageSize {
     int n;
-    AverageBlockKernel inPlaceKernel;
-    AverageTwoBlocksKernel twoBlockKernel;
-    InPlaceExport inPlace;
-    TwoBlockExport twoBlock;
+    AverageInPlaceExport inPlace;
+    AverageTwoBlocksExport twoBlock;
 };
 
 const AverageSize kAverageSizes[] = {
-    {16, AverageBlock16x16_8u, AverageTwoBlocks16x16_8u, zvoiAverage16x16_8u_C1IR, zvoiAverage16x16_8u_C1R},
-    {8, AverageBlock8x8_8u, AverageTwoBlocks8x8_8u, zvoiAverage8x8_8u_C1IR, zvoiAverage8x8_8u_C1R},
+    {16, zvoiAverage16x16_8u_C1IR, zvoiAverage16x16_8u_C1R},
+    {8, zvoiAverage8x8_8u_C1IR, zvoiAverage8x8_8u_C1R},
 };
 
-// Every pair of source layouts, the destination in a third layout that moves
-// with them, so the 16x16 kernels meet both their aligned and unaligned paths.
-TEST(AverageBlock, BothFormsMatchModelInEveryLayout) {
+// Two sources of n x n random samples in the layouts of `pair`, and the model's average.
+struct AverageOperands {
+    Plane<uint8_t> a, b;
+    std::vector<uint8_t> expected;
+
+    AverageOperands(int n, const LayoutPair& pair, uint64_t seed)
+        : a(LayoutPlane(StandardLayouts()[pair.first], n, n)), b(LayoutPlane(StandardLayouts()[pair.second], n, n)) {
+        Rng rng(seed);
+        a.Fill(rng, 0, 255);
+        b.Fill(rng, 0, 255);
+        expected.resize(static_cast<size_t>(n * n));
+        RefAverageBlocks(n, a.base(), a.pitch(), b.base(), b.pitch(), expected.data(), n);
+    }
+};
+
+// Every two-block row, kernel and export, over every pair of source layouts,
+// the destination in a third layout that moves with them, so the 16x16 kernels
+// meet both their aligned and unaligned paths.
+TEST(AverageBlock, TwoBlockRowsMatchModelInEveryLayout) {
     const auto& layouts = StandardLayouts();
     uint64_t seed = kDefaultSeed;
-    for (const AverageSize& size : kAverageSizes)
+    for (const AverageTwoBlocksRow& row : AverageTwoBlocksRows())
         for (const LayoutPair& pair : AllLayoutPairs()) {
-            const int n = size.n;
-            const Layout& l1 = layouts[pair.first];
-            const Layout& l2 = layouts[pair.second];
-            const Layout& ld = layouts[(pair.first + pair.second) % layouts.size()];
-            Rng rng(++seed);
-            SCOPED_TRACE(testing::Message() << n << "x" << n << " layouts " << pair.first << "," << pair.second
-                                            << " seed " << seed);
-            auto a = LayoutPlane(l1, n, n);
-            auto b = LayoutPlane(l2, n, n);
-            a.Fill(rng, 0, 255);
-            b.Fill(rng, 0, 255);
-            std::vector<uint8_t> expected(static_cast<size_t>(n * n));
-            RefAverageBlocks(n, a.base(), a.pitch(), b.base(), b.pitch(), expected.data(), n);
-
-            auto dst = LayoutPlane(ld, n, n);
-            size.twoBlockKernel(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch());
-            EXPECT_EQ(dst.Samples(), expected);
+            const int n = row.shape.width;
+            SCOPED_TRACE(testing::Message() << row.name << " layouts " << pair.first << "," << pair.second
+                                            << " seed " << seed + 1);
+            AverageOperands ops(n, pair, ++seed);
+            auto dst = LayoutPlane(layouts[(pair.first + pair.second) % layouts.size()], n, n);
+            row.fn(ops.a.base(), ops.a.pitch(), ops.b.base(), ops.b.pitch(), dst.base(), dst.pitch());
+            EXPECT_EQ(dst.Samples(), ops.expected);
             dst.FillValue(0);
-            ASSERT_EQ(size.twoBlock(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch()), StatusOk);
-            EXPECT_EQ(dst.Samples(), expected);
+            ASSERT_EQ(row.param(ops.a.base(), ops.a.pitch(), ops.b.base(), ops.b.pitch(), dst.base(), dst.pitch()),
+                      StatusOk);
+            EXPECT_EQ(dst.Samples(), ops.expected);
             EXPECT_TRUE(dst.GuardsIntact());
+        }
+}
 
-            const std::vector<uint8_t> original = b.Samples();
-            size.inPlaceKernel(a.base(), a.pitch(), b.base(), b.pitch());
-            EXPECT_EQ(b.Samples(), expected);
+// Every in-place row, kernel and export, over every pair of layouts of the
+// source and the block averaged into.
+TEST(AverageBlock, InPlaceRowsMatchModelInEveryLayout) {
+    uint64_t seed = kDefaultSeed;
+    for (const AverageBlockRow& row : AverageBlockRows())
+        for (const LayoutPair& pair : AllLayoutPairs()) {
+            const int n = row.shape.width;
+            SCOPED_TRACE(testing::Message() << row.name << " layouts " << pair.first << "," << pair.second
+                                            << " seed " << seed + 1);
+            AverageOperands ops(n, pair, ++seed);
+            const std::vector<uint8_t> original = ops.b.Samples();
+            row.fn(ops.a.base(), ops.a.pitch(), ops.b.base(), ops.b.pitch());
+            EXPECT_EQ(ops.b.Samples(), ops.expected);
             for (int y = 0; y < n; ++y)
-                for (int x = 0; x < n; ++x) b.at(x, y) = original[static_cast<size_t>(y * n + x)];
-            ASSERT_EQ(size.inPlace(a.base(), a.pitch(), b.base(), b.pitch()), StatusOk);
-            EXPECT_EQ(b.Samples(), expected);
-            EXPECT_TRUE(b.GuardsIntact());
+                for (int x = 0; x < n; ++x) ops.b.at(x, y) = original[static_cast<size_t>(y * n + x)];
+            ASSERT_EQ(row.param(ops.a.base(), ops.a.pitch(), ops.b.base(), ops.b.pitch()), StatusOk);
+            EXPECT_EQ(ops.b.Samples(), ops.expected);
+            EXPECT_TRUE(ops.b.GuardsIntact());
         }
 }
 
@@ -141,14 +155,7 @@ using namespace phase_tiles;
 constexpr int kAverageAB[4] = {5, 61, 116, 50};
 
 TEST(AverageBlock, AveragesHandValues) {
-    struct AverageSize {
-        int n;
-        StatusCode (*inPlace)(const uint8_t*, int32_t, uint8_t*, int32_t);
-        StatusCode (*twoBlocks)(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, int32_t);
-    };
-    const AverageSize sizes[] = {{16, zvoiAverage16x16_8u_C1IR, zvoiAverage16x16_8u_C1R},
-                                 {8, zvoiAverage8x8_8u_C1IR, zvoiAverage8x8_8u_C1R}};
-    for (const AverageSize& s : sizes)
+    for (const AverageSize& s : kAverageSizes)
         for (size_t li = 0; li < StandardLayouts().size(); ++li) {
             SCOPED_TRACE(testing::Message() << s.n << "x" << s.n << " layout " << li);
             const std::vector<uint8_t> expected =
@@ -158,7 +165,7 @@ TEST(AverageBlock, AveragesHandValues) {
             auto dst = MakePlane<uint8_t>(LayoutAt(li + 2), s.n, s.n);
             FillTile(a, kTileA);
             FillTile(b, kTileB);
-            ASSERT_EQ(StatusOk, s.twoBlocks(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch()));
+            ASSERT_EQ(StatusOk, s.twoBlock(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch()));
             EXPECT_EQ(dst.Samples(), expected);
             EXPECT_TRUE(dst.GuardsIntact());
             ASSERT_EQ(StatusOk, s.inPlace(a.base(), a.pitch(), b.base(), b.pitch()));

@@ -4,88 +4,74 @@
 #include <iterator>
 #include <vector>
 
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "tests/support/block_operands.h"
+#include "tests/support/copy_block_rows.h"
 #include "tests/support/phase_tiles.h"
-#include "tests/support/ref_block_copy.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
 namespace {
 
-using HalfSampleExport = StatusCode (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
 using CopyCall = std::function<StatusCode(const uint8_t*, int32_t, uint8_t*, int32_t)>;
 
-struct CopySize {
-    int w, h;
-    const CopyBlockKernel* table;
-    HalfSampleExport hp;
-};
-
-const CopySize kCopySizes[] = {
-    {16, 16, CopyBlock16x16Kernels, zvoiCopy16x16HP_8u_C1R},
-    {16, 8, CopyBlock16x8Kernels, zvoiCopy16x8HP_8u_C1R},
-    {8, 4, CopyBlock8x4Kernels, zvoiCopy8x4HP_8u_C1R},
-    {8, 8, CopyBlock8x8Kernels, zvoiCopy8x8HP_8u_C1R},
-};
-
-// Runs `call` on a source that holds exactly the footprint of position `axes`
-// and on a guarded destination, both in their layouts, and compares with the
-// model.
-void ExpectCopyMatches(int w, int h, int32_t axes, int32_t rounding, const Layout& srcLayout,
-                       const Layout& dstLayout, uint64_t seed, const CopyCall& call) {
+// Runs `call` on a source that holds exactly the row's footprint and on a
+// guarded destination, both in their layouts, and compares with the model.
+void ExpectCopyMatches(const CopyBlockRow& row, const Layout& srcLayout, const Layout& dstLayout, uint64_t seed,
+                       const CopyCall& call) {
+    const BlockShape& shape = row.shape;
     Rng rng(seed);
-    auto src = LayoutPlane(srcLayout, w + (axes & 1), h + ((axes >> 1) & 1));
+    auto src = LayoutPlane(srcLayout, shape.sourceWidth(), shape.sourceHeight());
     src.Fill(rng, 0, 255);
-    auto dst = LayoutPlane(dstLayout, w, h);
-    std::vector<uint8_t> expected(static_cast<size_t>(w * h));
-    RefCopyBlockHalf(w, h, axes, rounding, src.base(), src.pitch(), expected.data(), w);
+    auto dst = LayoutPlane(dstLayout, shape.width, shape.height);
+    std::vector<uint8_t> expected(static_cast<size_t>(shape.width * shape.height));
+    row.ref(shape.width, shape.height, row.param.axes, row.param.rounding, src.base(), src.pitch(), expected.data(),
+            shape.width);
     ASSERT_EQ(call(src.base(), src.pitch(), dst.base(), dst.pitch()), StatusOk);
     EXPECT_EQ(dst.Samples(), expected);
     EXPECT_TRUE(dst.GuardsIntact());
 }
 
-// Every slot of every table, directly and through its export, over every pair
-// of source and destination layouts. The export gets a position and rounding
-// with other high bits in each layout pair, which it must ignore.
-TEST(CopyBlock, EverySlotMatchesModelInEveryLayout) {
+// Every row (every slot of every table): the kernel, its HP export and, at
+// slot 0 of the 16x16 and 8x8 tables, the full-sample export, over every pair
+// of source and destination layouts. The HP export gets a position and
+// rounding with other high bits in each layout pair, which it must ignore.
+TEST(CopyBlock, EveryRowMatchesModelInEveryLayout) {
     const auto& layouts = StandardLayouts();
     uint64_t seed = kDefaultSeed;
-    for (const CopySize& size : kCopySizes)
-        for (int slot = 0; slot < 8; ++slot)
-            for (const LayoutPair& pair : AllLayoutPairs()) {
-                const int32_t axes = slot >> 1, rounding = slot & 1;
-                const int32_t k = static_cast<int32_t>(pair.first * layouts.size() + pair.second) - 18;
-                const int32_t axesArg = axes + 4 * k, roundingArg = rounding + 2 * k;
-                ++seed;
-                SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " slot " << slot << " src layout "
-                                                << pair.first << " dst layout " << pair.second << " axes "
-                                                << axesArg << " rounding " << roundingArg << " seed " << seed);
-                const Layout& s = layouts[pair.first];
-                const Layout& d = layouts[pair.second];
-                ExpectCopyMatches(size.w, size.h, axes, rounding, s, d, seed,
-                                  [&](const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp) {
-                                      size.table[slot](src, sp, dst, dp);
-                                      return StatusOk;
-                                  });
-                ExpectCopyMatches(size.w, size.h, axes, rounding, s, d, seed,
-                                  [&](const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp) {
-                                      return size.hp(src, sp, dst, dp, axesArg, roundingArg);
-                                  });
-            }
+    for (const CopyBlockRow& row : CopyBlockRows())
+        for (const LayoutPair& pair : AllLayoutPairs()) {
+            const int32_t k = static_cast<int32_t>(pair.first * layouts.size() + pair.second) - 18;
+            const int32_t axesArg = row.param.axes + 4 * k, roundingArg = row.param.rounding + 2 * k;
+            ++seed;
+            SCOPED_TRACE(testing::Message() << row.name << " src layout " << pair.first << " dst layout "
+                                            << pair.second << " axes " << axesArg << " rounding " << roundingArg
+                                            << " seed " << seed);
+            const Layout& s = layouts[pair.first];
+            const Layout& d = layouts[pair.second];
+            ExpectCopyMatches(row, s, d, seed, [&](const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp) {
+                row.fn(src, sp, dst, dp);
+                return StatusOk;
+            });
+            ExpectCopyMatches(row, s, d, seed, [&](const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp) {
+                return row.param.halfSample(src, sp, dst, dp, axesArg, roundingArg);
+            });
+            if (row.param.fullSample) ExpectCopyMatches(row, s, d, seed, row.param.fullSample);
+        }
 }
 
-TEST(CopyBlock, FullSampleExportsMatchModelInEveryLayout) {
-    const auto& layouts = StandardLayouts();
-    uint64_t seed = kDefaultSeed;
-    for (const LayoutPair& pair : AllLayoutPairs()) {
-        ++seed;
-        SCOPED_TRACE(testing::Message() << "src layout " << pair.first << " dst layout " << pair.second << " seed "
-                                        << seed);
-        ExpectCopyMatches(16, 16, 0, 0, layouts[pair.first], layouts[pair.second], seed, zvoiCopy16x16_8u_C1R);
-        ExpectCopyMatches(8, 8, 0, 0, layouts[pair.first], layouts[pair.second], seed, zvoiCopy8x8_8u_C1R);
-    }
-}
+// The HP exports of the four sizes, for the hand-computed cases.
+struct CopySize {
+    int w, h;
+    CopyHalfSampleExport hp;
+};
+
+const CopySize kCopySizes[] = {
+    {16, 16, zvoiCopy16x16HP_8u_C1R},
+    {16, 8, zvoiCopy16x8HP_8u_C1R},
+    {8, 4, zvoiCopy8x4HP_8u_C1R},
+    {8, 8, zvoiCopy8x8HP_8u_C1R},
+};
 
 // The source is tiled with a 2x2 pattern whose every window holds the same
 // samples, so every destination sample has the same known value.
@@ -139,20 +125,6 @@ namespace hand_values {
 
 using namespace phase_tiles;
 
-using HalfSampleExport = StatusCode (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t);
-
-struct CopySize {
-    int w, h;
-    HalfSampleExport f;
-};
-const CopySize kCopySizes[] = {
-    {16, 16, zvoiCopy16x16HP_8u_C1R},
-    {16, 8, zvoiCopy16x8HP_8u_C1R},
-    {8, 4, zvoiCopy8x4HP_8u_C1R},
-    {8, 8, zvoiCopy8x8HP_8u_C1R},
-};
-
-
 TEST(CopyBlock, HalfSampleCopiesHandValues) {
     for (const SourceTile& tile : kSourceTiles)
         for (const CopySize& s : kCopySizes)
@@ -167,7 +139,7 @@ TEST(CopyBlock, HalfSampleCopiesHandValues) {
                         auto src = ReferencePlane(LayoutAt(li), s.w, s.h, position);
                         auto dst = MakePlane<uint8_t>(LayoutAt(li + 1), s.w, s.h);
                         FillTile(src, tile.tile);
-                        ASSERT_EQ(StatusOk, s.f(src.base(), src.pitch(), dst.base(), dst.pitch(), axes + 4 * k,
+                        ASSERT_EQ(StatusOk, s.hp(src.base(), src.pitch(), dst.base(), dst.pitch(), axes + 4 * k,
                                                 r + 2 * k));
                         EXPECT_EQ(dst.Samples(), PhaseBlock<uint8_t>(s.w, s.h, [&](int phase) {
                                       return tile.pred[position][r][phase];

@@ -6,41 +6,22 @@
 
 #include "tests/support/phase_tiles.h"
 #include "tests/support/plane.h"
-#include "tests/support/ref_get_diff.h"
 #include "tests/support/rng.h"
+#include "tests/support/sub_block_rows.h"
 #include "zvopix/core.h"
 
 namespace zvopix::test {
 namespace {
 
-template <class T>
-using SubExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, int16_t*, int32_t);
-
-template <class T>
-struct SubFunction {
-    const char* name;
-    int size;
-    SubExport<T> function;
-};
-
-const SubFunction<uint8_t> kSub8u[] = {
-    {"Sub16x16_8u16s", 16, zvoiSub16x16_8u16s_C1R},
-    {"Sub8x8_8u16s", 8, zvoiSub8x8_8u16s_C1R},
-    {"Sub4x4_8u16s", 4, zvoiSub4x4_8u16s_C1R},
-};
-const SubFunction<uint16_t> kSub16u[] = {
-    {"Sub8x8_16u16s", 8, zvoiSub8x8_16u16s_C1R},
-    {"Sub4x4_16u16s", 4, zvoiSub4x4_16u16s_C1R},
-};
-
 const Layout& LayoutAt(size_t i) { return StandardLayouts()[i % StandardLayouts().size()]; }
 
+// A row's kernel and its export over operands in three layouts, four fills
+// each, against the model.
 template <class T>
-void CheckAgainstModel(const SubFunction<T>& f, int64_t maxSample,
-                       void (*model)(int, int, const T*, int32_t, const T*, int32_t, int16_t*, int32_t)) {
+void CheckAgainstModel(const SubBlockRow<T>& row, int64_t maxSample) {
     Rng rng;
-    SCOPED_TRACE(testing::Message() << f.name << " seed " << kDefaultSeed);
-    const int n = f.size;
+    SCOPED_TRACE(testing::Message() << row.name << " seed " << kDefaultSeed);
+    const int n = row.shape.width;
     for (size_t li = 0; li < StandardLayouts().size(); ++li) {
         SCOPED_TRACE(testing::Message() << "layout " << li);
         const Layout &l1 = LayoutAt(li), &l2 = LayoutAt(li + 1), &ld = LayoutAt(li + 2);
@@ -50,41 +31,45 @@ void CheckAgainstModel(const SubFunction<T>& f, int64_t maxSample,
         for (int round = 0; round < 4; ++round) {
             FillRandom(src1, rng, 0, maxSample);
             FillRandom(src2, rng, 0, maxSample);
-            FillRandom(dst, rng, INT16_MIN, INT16_MAX);
-            ASSERT_EQ(StatusOk,
-                      f.function(src1.base(), src1.pitch(), src2.base(), src2.pitch(), dst.base(), dst.pitch()));
             std::vector<int16_t> expected(static_cast<size_t>(n * n));
-            model(n, n, src1.base(), src1.pitch(), src2.base(), src2.pitch(), expected.data(), 2 * n);
-            EXPECT_EQ(Values(dst), expected);
-            EXPECT_TRUE(dst.GuardsIntact());
+            row.ref(n, n, src1.base(), src1.pitch(), src2.base(), src2.pitch(), expected.data(), 2 * n);
+            for (const bool viaExport : {false, true}) {
+                SCOPED_TRACE(viaExport ? "export" : "kernel");
+                FillRandom(dst, rng, INT16_MIN, INT16_MAX);
+                const SubBlockKernel<T> f = viaExport ? row.param : row.fn;
+                ASSERT_EQ(StatusOk, f(src1.base(), src1.pitch(), src2.base(), src2.pitch(), dst.base(), dst.pitch()));
+                EXPECT_EQ(Values(dst), expected);
+                EXPECT_TRUE(dst.GuardsIntact());
+            }
         }
     }
 }
 
-TEST(SubBlock, MatchesTheModel) {
-    for (const auto& f : kSub8u) CheckAgainstModel(f, 255, RefSub_8u16s);
-    for (const auto& f : kSub16u) CheckAgainstModel(f, 65535, RefSub_16u16s);
+TEST(SubBlock, EveryRowMatchesTheModelInEveryLayout) {
+    for (const auto& row : SubBlockRows<uint8_t>()) CheckAgainstModel(row, 255);
+    for (const auto& row : SubBlockRows<uint16_t>()) CheckAgainstModel(row, 65535);
 }
 
 // The first source is the minuend: swapping the sources negates the block.
 TEST(SubBlock, EightBitExtremesAndSwap) {
     Rng rng;
-    for (const auto& f : kSub8u) {
-        SCOPED_TRACE(f.name);
-        const int n = f.size;
+    for (const auto& row : SubBlockRows<uint8_t>()) {
+        SCOPED_TRACE(row.name);
+        const auto f = row.param;
+        const int n = row.shape.width;
         const size_t count = static_cast<size_t>(n * n);
         Plane<uint8_t> a(n, n), b(n, n);
         Plane<int16_t> d(n, n), e(n, n);
         a.FillValue(0);
         b.FillValue(255);
-        f.function(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch());
+        f(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch());
         EXPECT_EQ(d.Samples(), std::vector<int16_t>(count, -255));
-        f.function(b.base(), b.pitch(), a.base(), a.pitch(), d.base(), d.pitch());
+        f(b.base(), b.pitch(), a.base(), a.pitch(), d.base(), d.pitch());
         EXPECT_EQ(d.Samples(), std::vector<int16_t>(count, 255));
         a.Fill(rng, 0, 255);
         b.Fill(rng, 0, 255);
-        f.function(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch());
-        f.function(b.base(), b.pitch(), a.base(), a.pitch(), e.base(), e.pitch());
+        f(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch());
+        f(b.base(), b.pitch(), a.base(), a.pitch(), e.base(), e.pitch());
         std::vector<int16_t> negated = e.Samples();
         for (int16_t& v : negated) v = static_cast<int16_t>(-v);
         EXPECT_EQ(d.Samples(), negated);
@@ -98,23 +83,25 @@ TEST(SubBlock, SixteenBitDifferencesWrap) {
     };
     const Case cases[] = {{0, 1, -1},         {65535, 0, -1},     {0, 65535, 1},
                           {32767, 0, 32767},  {32768, 0, -32768}, {65535, 65535, 0}};
-    for (const auto& f : kSub16u) {
-        const int n = f.size;
+    for (const auto& row : SubBlockRows<uint16_t>()) {
+        const auto f = row.param;
+        const int n = row.shape.width;
         Plane<uint16_t> a(n, n), b(n, n);
         Plane<int16_t> d(n, n);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << f.name << ": " << c.a << " - " << c.b);
+            SCOPED_TRACE(testing::Message() << row.name << ": " << c.a << " - " << c.b);
             a.FillValue(c.a);
             b.FillValue(c.b);
-            ASSERT_EQ(StatusOk, f.function(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch()));
+            ASSERT_EQ(StatusOk, f(a.base(), a.pitch(), b.base(), b.pitch(), d.base(), d.pitch()));
             EXPECT_EQ(d.Samples(), std::vector<int16_t>(static_cast<size_t>(n * n), c.d));
         }
     }
 }
 
 template <class T>
-void CheckNullPointers(const SubFunction<T>& f) {
-    const int n = f.size;
+void CheckNullPointers(const SubBlockRow<T>& row) {
+    const auto f = row.param;
+    const int n = row.shape.width;
     Plane<T> a(n, n), b(n, n);
     Plane<int16_t> d(n, n);
     a.FillValue(1);
@@ -126,16 +113,16 @@ void CheckNullPointers(const SubFunction<T>& f) {
     };
     for (const Case& c : {Case{"first source", false, true, true}, Case{"second source", true, false, true},
                           Case{"destination", true, true, false}, Case{"all", false, false, false}}) {
-        SCOPED_TRACE(testing::Message() << f.name << ": null " << c.what);
-        EXPECT_EQ(StatusNullPointer, f.function(c.src1 ? a.base() : nullptr, a.pitch(), c.src2 ? b.base() : nullptr,
+        SCOPED_TRACE(testing::Message() << row.name << ": null " << c.what);
+        EXPECT_EQ(StatusNullPointer, f(c.src1 ? a.base() : nullptr, a.pitch(), c.src2 ? b.base() : nullptr,
                                                 b.pitch(), c.dst ? d.base() : nullptr, d.pitch()));
         EXPECT_EQ(d.Samples(), std::vector<int16_t>(static_cast<size_t>(n * n), 77));
     }
 }
 
 TEST(SubBlock, NullPointersWriteNothing) {
-    for (const auto& f : kSub8u) CheckNullPointers(f);
-    for (const auto& f : kSub16u) CheckNullPointers(f);
+    for (const auto& row : SubBlockRows<uint8_t>()) CheckNullPointers(row);
+    for (const auto& row : SubBlockRows<uint16_t>()) CheckNullPointers(row);
 }
 
 // Hand-computed values over 2x2-tiled operands (tests/support/phase_tiles.h).
@@ -168,11 +155,10 @@ void ExpectSubtraction(const char* name, int n,
 }
 
 TEST(SubBlock, SubtractionHandValues) {
-    ExpectSubtraction<uint8_t>("Sub16x16_8u16s", 16, zvoiSub16x16_8u16s_C1R, kTileA, kTileB, kSubAB);
-    ExpectSubtraction<uint8_t>("Sub8x8_8u16s", 8, zvoiSub8x8_8u16s_C1R, kTileA, kTileB, kSubAB);
-    ExpectSubtraction<uint8_t>("Sub4x4_8u16s", 4, zvoiSub4x4_8u16s_C1R, kTileA, kTileB, kSubAB);
-    ExpectSubtraction<uint16_t>("Sub8x8_16u16s", 8, zvoiSub8x8_16u16s_C1R, kTileA16, kTileB16, kSubAB16);
-    ExpectSubtraction<uint16_t>("Sub4x4_16u16s", 4, zvoiSub4x4_16u16s_C1R, kTileA16, kTileB16, kSubAB16);
+    for (const auto& row : SubBlockRows<uint8_t>())
+        ExpectSubtraction<uint8_t>(row.name.c_str(), row.shape.width, row.param, kTileA, kTileB, kSubAB);
+    for (const auto& row : SubBlockRows<uint16_t>())
+        ExpectSubtraction<uint16_t>(row.name.c_str(), row.shape.width, row.param, kTileA16, kTileB16, kSubAB16);
 }
 
 }  // namespace hand_values

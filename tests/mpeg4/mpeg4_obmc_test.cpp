@@ -7,7 +7,7 @@
 
 #include "mpeg4/mpeg4_obmc.h"
 #include "tests/support/block_operands.h"
-#include "tests/support/ref_block_copy.h"
+#include "tests/support/ref_copy_block.h"
 #include "tests/support/ref_mpeg4_copy_qp.h"
 #include "tests/support/ref_mpeg4_obmc.h"
 #include "zvopix.h"

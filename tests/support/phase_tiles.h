@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/block_copy.h"
+#include "core/copy_block.h"
 #include "tests/support/plane.h"
 
 namespace zvopix::test::phase_tiles {

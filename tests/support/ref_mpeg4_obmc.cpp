@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/base.h"
-#include "tests/support/ref_block_copy.h"
+#include "tests/support/ref_copy_block.h"
 #include "tests/support/ref_mpeg4_copy_qp.h"
 
 namespace zvopix::test {

@@ -16,10 +16,10 @@ struct Size {
     const CopyBlockKernel* half;
 };
 const Size kSizes[] = {
-    {16, 16, BilinearQuarterKernels16x16_VC1.data(), BilinearHalfKernels16x16_VC1},
-    {8, 8, BilinearQuarterKernels8x8_VC1.data(), BilinearHalfKernels8x8_VC1},
-    {8, 4, BilinearQuarterKernels8x4_VC1.data(), BilinearHalfKernels8x4_VC1},
-    {4, 4, BilinearQuarterKernels4x4_VC1.data(), BilinearHalfKernels4x4_VC1},
+    {16, 16, BilinearQuarterKernels16x16_VC1.data(), BilinearHalfKernels16x16_VC1.data()},
+    {8, 8, BilinearQuarterKernels8x8_VC1.data(), BilinearHalfKernels8x8_VC1.data()},
+    {8, 4, BilinearQuarterKernels8x4_VC1.data(), BilinearHalfKernels8x4_VC1.data()},
+    {4, 4, BilinearQuarterKernels4x4_VC1.data(), BilinearHalfKernels4x4_VC1.data()},
 };
 
 StatusCode Export(const uint8_t* src, int32_t sp, uint8_t* dst, int32_t dp, int w, int h, int dx, int dy, int rc) {

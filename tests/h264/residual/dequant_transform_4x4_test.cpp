@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "h264/residual/dequant_transform_4x4.h"
-#include "tests/h264/residual/inverse_test_util.h"
+#include "tests/support/coeff_spread.h"
+#include "tests/support/dequant_transform_4x4_rows.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_inverse.h"
 #include "zvopix/h264_residual.h"
@@ -77,37 +78,40 @@ TEST(DequantTransformAdd4x4, EdgeValues) {
 // with the prediction and destination in every standard layout, the coefficient
 // block flush against an inaccessible page, and guard bytes everywhere.
 TEST(DequantTransformAdd4x4, MatchesReference) {
-    const uint64_t seed = kDefaultSeed + 106;
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Rng rng(seed);
-    for (const Layout& l : StandardLayouts()) {
-        Plane<uint8_t> pred(4, 4, LayoutPitch<uint8_t>(l, 4), l.edge, l.misalign);
-        Plane<uint8_t> dst(4, 4, LayoutPitch<uint8_t>(l, 4) + l.pitchSign * 3, l.edge == Edge::Low ? Edge::High : Edge::Low, l.misalign);
-        Plane<int16_t> coeffs(16, 1, 0, l.edge, l.misalign & ~1);
-        for (int trial = 0; trial < 600; ++trial) {
-            const int qp = trial % 52;
-            const int acFlag = trial % 3 == 0 ? 0 : (trial % 3 == 1 ? 1 : -5);
-            const bool withDc = rng.Bit();
-            const Spread spread = kSpreads[trial % 3];
-            int16_t in[16], dcValue = static_cast<int16_t>(RandomCoeff(rng, spread));
-            FillCoeffs(rng, spread, in, 16);
-            pred.Fill(rng, 0, 255);
-            dst.Fill(rng, 0, 255);
-            memcpy(coeffs.base(), in, sizeof in);
-            const std::vector<uint8_t> predBefore = pred.Samples();
-            int16_t refCoeffs[16];
-            memcpy(refCoeffs, in, sizeof in);
-            uint8_t refDst[16];
-            ref::DequantTransformAdd4x4(predBefore.data(), refCoeffs, withDc ? &dcValue : nullptr, refDst, 4, 4, qp,
-                                        acFlag);
-            DequantTransformAdd4x4_H264_16s8u(pred.base(), coeffs.base(), withDc ? &dcValue : nullptr, dst.base(),
-                                              pred.pitch(), dst.pitch(), qp, acFlag);
-            SCOPED_TRACE(::testing::Message() << "trial " << trial << " qp " << qp << " ac " << acFlag);
-            ASSERT_EQ(dst.Samples(), std::vector<uint8_t>(refDst, refDst + 16));
-            ASSERT_EQ(coeffs.Samples(), std::vector<int16_t>(refCoeffs, refCoeffs + 16));
-            ASSERT_EQ(pred.Samples(), predBefore);
-            ASSERT_TRUE(dst.GuardsIntact());
-            ASSERT_TRUE(coeffs.GuardsIntact());
+    for (const DequantTransformAdd4x4Row& row : DequantTransformAdd4x4Rows()) {
+        SCOPED_TRACE(row.name);
+        const uint64_t seed = kDefaultSeed + 106;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Rng rng(seed);
+        for (const Layout& l : StandardLayouts()) {
+            Plane<uint8_t> pred(4, 4, LayoutPitch<uint8_t>(l, 4), l.edge, l.misalign);
+            Plane<uint8_t> dst(4, 4, LayoutPitch<uint8_t>(l, 4) + l.pitchSign * 3, l.edge == Edge::Low ? Edge::High : Edge::Low, l.misalign);
+            Plane<int16_t> coeffs(16, 1, 0, l.edge, l.misalign & ~1);
+            for (int trial = 0; trial < 600; ++trial) {
+                const int qp = trial % 52;
+                const int acFlag = trial % 3 == 0 ? 0 : (trial % 3 == 1 ? 1 : -5);
+                const bool withDc = rng.Bit();
+                const Spread spread = kSpreads[trial % 3];
+                int16_t in[16], dcValue = static_cast<int16_t>(RandomCoeff(rng, spread));
+                FillCoeffs(rng, spread, in, 16);
+                pred.Fill(rng, 0, 255);
+                dst.Fill(rng, 0, 255);
+                memcpy(coeffs.base(), in, sizeof in);
+                const std::vector<uint8_t> predBefore = pred.Samples();
+                int16_t refCoeffs[16];
+                memcpy(refCoeffs, in, sizeof in);
+                uint8_t refDst[16];
+                row.ref(predBefore.data(), refCoeffs, withDc ? &dcValue : nullptr, refDst, 4, 4, qp, acFlag);
+                ASSERT_EQ(row.fn(pred.base(), coeffs.base(), withDc ? &dcValue : nullptr, dst.base(), pred.pitch(),
+                                 dst.pitch(), qp, acFlag),
+                          StatusOk);
+                SCOPED_TRACE(::testing::Message() << "trial " << trial << " qp " << qp << " ac " << acFlag);
+                ASSERT_EQ(dst.Samples(), std::vector<uint8_t>(refDst, refDst + 16));
+                ASSERT_EQ(coeffs.Samples(), std::vector<int16_t>(refCoeffs, refCoeffs + 16));
+                ASSERT_EQ(pred.Samples(), predBefore);
+                ASSERT_TRUE(dst.GuardsIntact());
+                ASSERT_TRUE(coeffs.GuardsIntact());
+            }
         }
     }
 }
@@ -152,37 +156,38 @@ TEST(DequantTransformAdd4x4, DcOnlyReadsNoCoefficients) {
 }
 
 TEST(DequantTransformResidual4x4, MatchesReference) {
-    const uint64_t seed = kDefaultSeed + 1062;
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Rng rng(seed);
-    for (int32_t step : {8, 9, 10, 17, 64}) {
-        for (Edge edge : {Edge::Low, Edge::High}) {
-            // Rows step & ~1 bytes apart: the block's bytes span 3 (step & ~1) + 8.
-            const int32_t even = step & ~1;
-            Plane<int16_t> block(4, 4, even, edge);
-            for (int trial = 0; trial < 300; ++trial) {
-                const int qp = trial % 52;
-                const int acFlag = trial % 4 == 0 ? 0 : trial;
-                const bool withDc = rng.Bit();
-                const Spread spread = kSpreads[trial % 3];
-                const int16_t dcValue = static_cast<int16_t>(RandomCoeff(rng, spread));
-                block.Fill(rng, -32768, 32767);
-                if (spread != Spread::Full) {
+    for (const DequantTransformResidual4x4Row& row : DequantTransformResidual4x4Rows()) {
+        SCOPED_TRACE(row.name);
+        const uint64_t seed = kDefaultSeed + 1062;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Rng rng(seed);
+        for (int32_t step : {8, 9, 10, 17, 64}) {
+            for (Edge edge : {Edge::Low, Edge::High}) {
+                // Rows step & ~1 bytes apart: the block's bytes span 3 (step & ~1) + 8.
+                const int32_t even = step & ~1;
+                Plane<int16_t> block(4, 4, even, edge);
+                for (int trial = 0; trial < 300; ++trial) {
+                    const int qp = trial % 52;
+                    const int acFlag = trial % 4 == 0 ? 0 : trial;
+                    const bool withDc = rng.Bit();
+                    const Spread spread = kSpreads[trial % 3];
+                    const int16_t dcValue = static_cast<int16_t>(RandomCoeff(rng, spread));
+                    block.Fill(rng, -32768, 32767);
+                    if (spread != Spread::Full) {
+                        for (int y = 0; y < 4; ++y)
+                            for (int x = 0; x < 4; ++x) block.at(x, y) = static_cast<int16_t>(RandomCoeff(rng, spread));
+                    }
+                    std::vector<int16_t> expect(static_cast<size_t>(even / 2 * 4));
                     for (int y = 0; y < 4; ++y)
-                        for (int x = 0; x < 4; ++x) block.at(x, y) = static_cast<int16_t>(RandomCoeff(rng, spread));
+                        for (int x = 0; x < 4; ++x) expect[static_cast<size_t>(y * even / 2 + x)] = block.at(x, y);
+                    row.ref(expect.data(), even, withDc ? &dcValue : nullptr, acFlag, qp);
+                    ASSERT_EQ(row.fn(block.base(), step, withDc ? &dcValue : nullptr, acFlag, qp), StatusOk);
+                    for (int y = 0; y < 4; ++y)
+                        for (int x = 0; x < 4; ++x)
+                            ASSERT_EQ(block.at(x, y), expect[static_cast<size_t>(y * even / 2 + x)])
+                                << "step " << step << " trial " << trial << " at " << x << "," << y;
+                    ASSERT_TRUE(block.GuardsIntact());
                 }
-                std::vector<int16_t> expect(static_cast<size_t>(even / 2 * 4));
-                for (int y = 0; y < 4; ++y)
-                    for (int x = 0; x < 4; ++x) expect[static_cast<size_t>(y * even / 2 + x)] = block.at(x, y);
-                ref::DequantTransformResidual4x4(expect.data(), even, withDc ? &dcValue : nullptr, acFlag, qp);
-                ASSERT_EQ(zvoiDequantTransformResidual_H264_16s_C1I(block.base(), step, withDc ? &dcValue : nullptr,
-                                                                    acFlag, qp),
-                          StatusOk);
-                for (int y = 0; y < 4; ++y)
-                    for (int x = 0; x < 4; ++x)
-                        ASSERT_EQ(block.at(x, y), expect[static_cast<size_t>(y * even / 2 + x)])
-                            << "step " << step << " trial " << trial << " at " << x << "," << y;
-                ASSERT_TRUE(block.GuardsIntact());
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "h264/residual/level_scale.h"
+#include "tests/support/forward_4x4_rows.h"
 #include "tests/support/h264_scans.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_forward.h"
@@ -114,45 +115,50 @@ void Fwd4x4AgainstModel(int32_t maxQp, Kernel kernel, Model model, uint64_t seed
 }
 
 TEST(TransformQuantFwd4x4, ThirtyTwoBitAgainstTheModel) {
-    Fwd4x4AgainstModel<int32_t>(87, zvoiTransformQuantFwd4x4_H264_16s32s_C1, ref::TransformQuantFwd4x4_32s,
-                                kDefaultSeed + 30);
+    for (const auto& row : TransformQuantFwd4x4Rows<int32_t>()) {
+        SCOPED_TRACE(row.name);
+        Fwd4x4AgainstModel<int32_t>(row.param, row.fn, row.ref, kDefaultSeed + 30);
+    }
 }
 
 TEST(TransformQuantFwd4x4, SixteenBitAgainstTheModel) {
-    Fwd4x4AgainstModel<int16_t>(51, zvoiTransformQuantFwd4x4_H264_16s_C1, ref::TransformQuantFwd4x4_16s,
-                                kDefaultSeed + 31);
+    for (const auto& row : TransformQuantFwd4x4Rows<int16_t>()) {
+        SCOPED_TRACE(row.name);
+        Fwd4x4AgainstModel<int16_t>(row.param, row.fn, row.ref, kDefaultSeed + 31);
+    }
 }
 
 TEST(TransformQuantResidual4x4, AgainstTheModel) {
-    Rng rng(kDefaultSeed + 32);
-    SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 32);
-    int overflows = 0;
-    for (int32_t qp = 0; qp <= 51; ++qp)
-        for (int kind = 0; kind < 4; ++kind)
-            for (const uint8_t intra : {uint8_t{0}, uint8_t{1}, uint8_t{200}}) {
-                SCOPED_TRACE(::testing::Message() << "qp " << qp << " kind " << kind << " intra " << int(intra));
-                const ArrayLayout& a = kLayouts[(qp + kind) % std::size(kLayouts)];
-                std::vector<int16_t> in = RandomResidual(rng, kind);
-                const std::vector<int16_t> scan = RandomScan(rng, kind != 3);
-                std::vector<int16_t> expected = in;
-                int8_t numRef = 55;
-                uint8_t lastRef = 66;
-                const StatusCode status = ref::TransformQuantResidual4x4(expected.data(), qp, &numRef, intra,
-                                                                         scan.data(), &lastRef);
-                overflows += status == StatusLevelOverflow;
+    for (const TransformQuantResidual4x4Row& row : TransformQuantResidual4x4Rows()) {
+        SCOPED_TRACE(row.name);
+        Rng rng(kDefaultSeed + 32);
+        SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 32);
+        int overflows = 0;
+        for (int32_t qp = 0; qp <= row.param; ++qp)
+            for (int kind = 0; kind < 4; ++kind)
+                for (const uint8_t intra : {uint8_t{0}, uint8_t{1}, uint8_t{200}}) {
+                    SCOPED_TRACE(::testing::Message() << "qp " << qp << " kind " << kind << " intra " << int(intra));
+                    const ArrayLayout& a = kLayouts[(qp + kind) % std::size(kLayouts)];
+                    std::vector<int16_t> in = RandomResidual(rng, kind);
+                    const std::vector<int16_t> scan = RandomScan(rng, kind != 3);
+                    std::vector<int16_t> expected = in;
+                    int8_t numRef = 55;
+                    uint8_t lastRef = 66;
+                    const StatusCode status = row.ref(expected.data(), qp, &numRef, intra, scan.data(), &lastRef);
+                    overflows += status == StatusLevelOverflow;
 
-                Plane<int16_t> block = Block16<int16_t>(a.edge, a.misalign);
-                Load(block, in);
-                int8_t num = 55;
-                uint8_t last = 66;
-                ASSERT_EQ(zvoiTransformQuantResidual_H264_16s_C1I(block.base(), qp, &num, intra, scan.data(), &last),
-                          status);
-                ASSERT_EQ(block.Samples(), expected);
-                ASSERT_EQ(num, numRef);
-                ASSERT_EQ(last, lastRef);
-                EXPECT_TRUE(block.GuardsIntact());
-            }
-    EXPECT_GT(overflows, 20);  // the limit was met on the way
+                    Plane<int16_t> block = Block16<int16_t>(a.edge, a.misalign);
+                    Load(block, in);
+                    int8_t num = 55;
+                    uint8_t last = 66;
+                    ASSERT_EQ(row.fn(block.base(), qp, &num, intra, scan.data(), &last), status);
+                    ASSERT_EQ(block.Samples(), expected);
+                    ASSERT_EQ(num, numRef);
+                    ASSERT_EQ(last, lastRef);
+                    EXPECT_TRUE(block.GuardsIntact());
+                }
+        EXPECT_GT(overflows, 20);  // the limit was met on the way
+    }
 }
 
 TEST(TransformQuantFwd4x4, KnownAnswers) {

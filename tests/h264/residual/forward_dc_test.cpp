@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "tests/support/forward_dc_rows.h"
 #include "tests/support/h264_scans.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_forward.h"
@@ -62,111 +64,108 @@ std::vector<int16_t> RandomScan(Rng& rng) {
 }
 
 TEST(TransformQuantChromaDC, AgainstTheModel) {
-    Rng rng(kDefaultSeed + 40);
-    SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 40);
-    int overflows = 0;
-    for (int32_t qp = 0; qp <= 39; ++qp)
-        for (int kind = 0; kind < 3; ++kind)
-            for (const uint8_t intra : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{255}})
-                for (const uint8_t needTransform : {uint8_t{0}, uint8_t{1}, uint8_t{9}}) {
-                    SCOPED_TRACE(::testing::Message() << "qp " << qp << " kind " << kind << " intra " << int(intra)
-                                                      << " transform " << int(needTransform));
-                    const std::vector<int16_t> c = RandomDc<int16_t>(rng, 4, kind), t = RandomDc<int16_t>(rng, 4, kind);
+    for (const TransformQuantChromaDCRow& row : TransformQuantChromaDCRows()) {
+        SCOPED_TRACE(row.name);
+        const int values = row.shape.width * row.shape.height;
+        Rng rng(kDefaultSeed + 40);
+        SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 40);
+        int overflows = 0;
+        for (int32_t qp = 0; qp <= row.param; ++qp)
+            for (int kind = 0; kind < 3; ++kind)
+                for (const uint8_t intra : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{255}})
+                    for (const uint8_t needTransform : {uint8_t{0}, uint8_t{1}, uint8_t{9}}) {
+                        SCOPED_TRACE(::testing::Message() << "qp " << qp << " kind " << kind << " intra " << int(intra)
+                                                          << " transform " << int(needTransform));
+                        const std::vector<int16_t> c = RandomDc<int16_t>(rng, values, kind),
+                                                   t = RandomDc<int16_t>(rng, values, kind);
+                        std::vector<int16_t> cRef = c, tRef = t;
+                        int8_t nRef = 33;
+                        const StatusCode st = row.ref(cRef.data(), tRef.data(), qp, &nRef, intra, needTransform);
+                        overflows += st == StatusLevelOverflow;
+                        const Edge edge = (qp + kind) % 2 ? Edge::High : Edge::Low;
+                        DcOperands<int16_t> op(c, t, edge);
+                        int8_t n = 33;
+                        ASSERT_EQ(row.fn(op.src.base(), op.tb.base(), qp, &n, intra, needTransform), st);
+                        op.Expect(cRef, tRef);
+                        ASSERT_EQ(n, nRef);
+                    }
+        EXPECT_GT(overflows, 20);
+    }
+}
+
+TEST(TransformQuantLumaDC, AgainstTheModel) {
+    for (const TransformQuantLumaDCRow& row : TransformQuantLumaDCRows()) {
+        SCOPED_TRACE(row.name);
+        const int values = row.shape.width * row.shape.height;
+        Rng rng(kDefaultSeed + 41);
+        SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 41);
+        int overflows = 0;
+        for (int32_t qp = 0; qp <= row.param; ++qp)
+            for (int kind = 0; kind < 3; ++kind)
+                for (const uint8_t needTransform : {uint8_t{0}, uint8_t{1}, uint8_t{128}}) {
+                    SCOPED_TRACE(::testing::Message() << "qp " << qp << " kind " << kind << " transform "
+                                                      << int(needTransform));
+                    const std::vector<int16_t> c = RandomDc<int16_t>(rng, values, kind),
+                                               t = RandomDc<int16_t>(rng, values, kind);
+                    const std::vector<int16_t> scan = RandomScan(rng);
                     std::vector<int16_t> cRef = c, tRef = t;
                     int8_t nRef = 33;
-                    const StatusCode st = ref::TransformQuantChromaDC(cRef.data(), tRef.data(), qp, &nRef, intra,
-                                                                      needTransform);
+                    uint8_t lRef = 44;
+                    const StatusCode st = row.ref(cRef.data(), tRef.data(), qp, &nRef, needTransform, scan.data(), &lRef);
                     overflows += st == StatusLevelOverflow;
                     const Edge edge = (qp + kind) % 2 ? Edge::High : Edge::Low;
                     DcOperands<int16_t> op(c, t, edge);
                     int8_t n = 33;
-                    ASSERT_EQ(zvoiTransformQuantChromaDC_H264_16s_C1I(op.src.base(), op.tb.base(), qp, &n, intra,
-                                                                      needTransform),
-                              st);
+                    uint8_t l = 44;
+                    ASSERT_EQ(row.fn(op.src.base(), op.tb.base(), qp, &n, needTransform, scan.data(), &l), st);
                     op.Expect(cRef, tRef);
                     ASSERT_EQ(n, nRef);
+                    ASSERT_EQ(l, lRef);
                 }
-    EXPECT_GT(overflows, 20);
+        EXPECT_GT(overflows, 20);
+    }
 }
 
-TEST(TransformQuantLumaDC, AgainstTheModel) {
-    Rng rng(kDefaultSeed + 41);
-    SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 41);
-    int overflows = 0;
-    for (int32_t qp = 0; qp <= 51; ++qp)
-        for (int kind = 0; kind < 3; ++kind)
-            for (const uint8_t needTransform : {uint8_t{0}, uint8_t{1}, uint8_t{128}}) {
-                SCOPED_TRACE(::testing::Message() << "qp " << qp << " kind " << kind << " transform "
-                                                  << int(needTransform));
-                const std::vector<int16_t> c = RandomDc<int16_t>(rng, 16, kind), t = RandomDc<int16_t>(rng, 16, kind);
-                const std::vector<int16_t> scan = RandomScan(rng);
-                std::vector<int16_t> cRef = c, tRef = t;
-                int8_t nRef = 33;
-                uint8_t lRef = 44;
-                const StatusCode st = ref::TransformQuantLumaDC(cRef.data(), tRef.data(), qp, &nRef, needTransform,
-                                                                scan.data(), &lRef);
-                overflows += st == StatusLevelOverflow;
-                const Edge edge = (qp + kind) % 2 ? Edge::High : Edge::Low;
-                DcOperands<int16_t> op(c, t, edge);
-                int8_t n = 33;
-                uint8_t l = 44;
-                ASSERT_EQ(zvoiTransformQuantLumaDC_H264_16s_C1I(op.src.base(), op.tb.base(), qp, &n, needTransform,
-                                                                scan.data(), &l),
-                          st);
-                op.Expect(cRef, tRef);
-                ASSERT_EQ(n, nRef);
-                ASSERT_EQ(l, lRef);
-            }
-    EXPECT_GT(overflows, 20);
-}
-
-// One member of the scaled family, with the chroma and luma argument lists
-// brought to one shape for the tests.
+// One member of the scaled family (a row of forward_dc_rows.h), with the chroma
+// and luma argument lists brought to one shape for the tests.
 template <class T>
 struct ScaledMember {
-    const char* name;
+    std::string name;
     int n;
     int32_t maxQp;
-    bool luma;
-    StatusCode (*chroma)(T*, T*, int32_t, int32_t*, int32_t, int32_t, const int16_t*);
-    StatusCode (*lumaFn)(T*, T*, int32_t, int32_t*, int32_t, const int16_t*, int32_t*, const int16_t*);
-    void (*chromaRef)(T*, T*, int32_t, int32_t*, int32_t, int32_t, const int16_t*);
-    void (*lumaRef)(T*, T*, int32_t, int32_t*, int32_t, const int16_t*, int32_t*, const int16_t*);
+    TransformQuantFwdChromaDCFn<T> chroma;
+    TransformQuantFwdLumaDCFn<T> lumaFn;
+    TransformQuantFwdChromaDCRef<T> chromaRef;
+    TransformQuantFwdLumaDCRef<T> lumaRef;
 
     StatusCode Call(T* c, T* t, int32_t qp, int32_t* num, int32_t intra, int32_t needTransform, const int16_t* scan,
                     int32_t* last, const int16_t* scale) const {
-        return luma ? lumaFn(c, t, qp, num, needTransform, scan, last, scale)
-                    : chroma(c, t, qp, num, intra, needTransform, scale);
+        return lumaFn ? lumaFn(c, t, qp, num, needTransform, scan, last, scale)
+                      : chroma(c, t, qp, num, intra, needTransform, scale);
     }
     void Model(T* c, T* t, int32_t qp, int32_t* num, int32_t intra, int32_t needTransform, const int16_t* scan,
                int32_t* last, const int16_t* scale) const {
-        if (luma) lumaRef(c, t, qp, num, needTransform, scan, last, scale);
+        if (lumaFn) lumaRef(c, t, qp, num, needTransform, scan, last, scale);
         else chromaRef(c, t, qp, num, intra, needTransform, scale);
     }
 };
 
-const ScaledMember<int16_t> kMembers16[] = {
-    {"2x2", 4, 39, false, zvoiTransformQuantFwdChromaDC2x2_H264_16s_C1I, nullptr, ref::TransformQuantFwdChromaDC2x2_16s,
-     nullptr},
-    {"2x4", 8, 39, false, zvoiTransformQuantFwdChromaDC2x4_H264_16s_C1I, nullptr, ref::TransformQuantFwdChromaDC2x4_16s,
-     nullptr},
-    {"4x4", 16, 51, true, nullptr, zvoiTransformQuantFwdLumaDC4x4_H264_16s_C1I, nullptr,
-     ref::TransformQuantFwdLumaDC4x4_16s},
-};
-const ScaledMember<int32_t> kMembers32[] = {
-    {"2x2", 4, 75, false, zvoiTransformQuantFwdChromaDC2x2_H264_32s_C1I, nullptr, ref::TransformQuantFwdChromaDC2x2_32s,
-     nullptr},
-    {"2x4", 8, 75, false, zvoiTransformQuantFwdChromaDC2x4_H264_32s_C1I, nullptr, ref::TransformQuantFwdChromaDC2x4_32s,
-     nullptr},
-    {"4x4", 16, 87, true, nullptr, zvoiTransformQuantFwdLumaDC4x4_H264_32s_C1I, nullptr,
-     ref::TransformQuantFwdLumaDC4x4_32s},
-};
+// Every row of the scaled family with values of type T: the chroma rows, then luma.
+template <class T>
+std::vector<ScaledMember<T>> ScaledMembers() {
+    std::vector<ScaledMember<T>> members;
+    for (const auto& row : TransformQuantFwdChromaDCRows<T>())
+        members.push_back({row.name, row.shape.width * row.shape.height, row.param, row.fn, nullptr, row.ref, nullptr});
+    for (const auto& row : TransformQuantFwdLumaDCRows<T>())
+        members.push_back({row.name, row.shape.width * row.shape.height, row.param, nullptr, row.fn, nullptr, row.ref});
+    return members;
+}
 
-template <class T, size_t kCount>
-void ScaledAgainstModel(const ScaledMember<T> (&members)[kCount], uint64_t seed) {
+template <class T>
+void ScaledAgainstModel(uint64_t seed) {
     Rng rng(seed);
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    for (const ScaledMember<T>& m : members)
+    for (const ScaledMember<T>& m : ScaledMembers<T>())
         for (int32_t qp = 0; qp <= m.maxQp; ++qp)
             for (int kind = 0; kind < 3; ++kind)
                 for (int scaleKind = 0; scaleKind < 3; ++scaleKind) {
@@ -195,9 +194,9 @@ void ScaledAgainstModel(const ScaledMember<T> (&members)[kCount], uint64_t seed)
                 }
 }
 
-TEST(TransformQuantFwdDC, SixteenBitMembersAgainstTheModel) { ScaledAgainstModel(kMembers16, kDefaultSeed + 42); }
+TEST(TransformQuantFwdDC, SixteenBitMembersAgainstTheModel) { ScaledAgainstModel<int16_t>(kDefaultSeed + 42); }
 
-TEST(TransformQuantFwdDC, ThirtyTwoBitMembersAgainstTheModel) { ScaledAgainstModel(kMembers32, kDefaultSeed + 43); }
+TEST(TransformQuantFwdDC, ThirtyTwoBitMembersAgainstTheModel) { ScaledAgainstModel<int32_t>(kDefaultSeed + 43); }
 
 TEST(TransformQuantChromaDC, KnownAnswers) {
     struct Case {

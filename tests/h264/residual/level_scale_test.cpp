@@ -7,37 +7,21 @@
 #include <vector>
 
 #include "h264/residual/level_scale.h"
+#include "tests/support/level_scale_rows.h"
+#include "tests/support/ref_level_scale.h"
 #include "tests/support/rng.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix::test {
 namespace {
 
-// The standard's normAdjust4x4 and normAdjust8x8 rows written from their
-// definitions (v matrices and position conditions), independently of the tables.
-int NormAdjust4x4Ref(int m, int i, int j) {
-    static const int v[6][3] = {{10, 16, 13}, {11, 18, 14}, {13, 20, 16},
-                                {14, 23, 18}, {16, 25, 20}, {18, 29, 23}};
-    if (i % 2 == 0 && j % 2 == 0) return v[m][0];
-    if (i % 2 == 1 && j % 2 == 1) return v[m][1];
-    return v[m][2];
-}
-
-int NormAdjust8x8Ref(int m, int i, int j) {
-    static const int v[6][6] = {{20, 18, 32, 19, 25, 24}, {22, 19, 35, 21, 28, 26}, {26, 23, 42, 24, 33, 31},
-                                {28, 25, 45, 26, 35, 33}, {32, 28, 51, 30, 40, 38}, {36, 32, 58, 34, 46, 43}};
-    if (i % 4 == 0 && j % 4 == 0) return v[m][0];
-    if (i % 2 == 1 && j % 2 == 1) return v[m][1];
-    if (i % 4 == 2 && j % 4 == 2) return v[m][2];
-    if ((i % 4 == 0 && j % 2 == 1) || (i % 2 == 1 && j % 4 == 0)) return v[m][3];
-    if ((i % 4 == 0 && j % 4 == 2) || (i % 4 == 2 && j % 4 == 0)) return v[m][4];
-    return v[m][5];
-}
+using ref::NormAdjust4x4At;
+using ref::NormAdjust8x8At;
 
 TEST(LevelScaleTables, NormAdjustMatchesTheStandard) {
     for (int m = 0; m < 6; ++m) {
-        for (int p = 0; p < 16; ++p) EXPECT_EQ(normAdjust4x4[m][p], NormAdjust4x4Ref(m, p / 4, p % 4)) << m << " " << p;
-        for (int p = 0; p < 64; ++p) EXPECT_EQ(normAdjust8x8[m][p], NormAdjust8x8Ref(m, p / 8, p % 8)) << m << " " << p;
+        for (int p = 0; p < 16; ++p) EXPECT_EQ(normAdjust4x4[m][p], NormAdjust4x4At(m, p / 4, p % 4)) << m << " " << p;
+        for (int p = 0; p < 64; ++p) EXPECT_EQ(normAdjust8x8[m][p], NormAdjust8x8At(m, p / 8, p % 8)) << m << " " << p;
     }
 }
 
@@ -49,7 +33,7 @@ TEST(LevelScaleTables, QuantFactorsHoldTheStandardValuesPerClass) {
         for (int p = 0; p < 16; ++p) {
             const int i = p / 4, j = p % 4;
             const int cls = (i % 2 == 0 && j % 2 == 0) ? 0 : (i % 2 == 1 && j % 2 == 1) ? 1 : 2;
-            const double product = double(QuantFactor4x4[m][p]) * NormAdjust4x4Ref(m, i, j);
+            const double product = double(QuantFactor4x4[m][p]) * NormAdjust4x4At(m, i, j);
             EXPECT_NEAR(product / (131072.0 * gain[cls]), 1.0, 1.0 / 4096) << m << " " << p;
         }
     EXPECT_EQ(QuantFactor4x4[0][0], 13107);
@@ -68,7 +52,7 @@ TEST(LevelScaleTables, QuantFactorsHoldTheStandardValuesPerClass) {
     for (int m = 0; m < 6; ++m)
         for (int p = 0; p < 64; ++p)
             for (int q = 0; q < 64; ++q) {
-                if (NormAdjust8x8Ref(0, p / 8, p % 8) == NormAdjust8x8Ref(0, q / 8, q % 8)) {
+                if (NormAdjust8x8At(0, p / 8, p % 8) == NormAdjust8x8At(0, q / 8, q % 8)) {
                     ASSERT_EQ(QuantFactor8x8[m][p], QuantFactor8x8[m][q]) << m << " " << p << " " << q;
                 }
             }
@@ -77,19 +61,8 @@ TEST(LevelScaleTables, QuantFactorsHoldTheStandardValuesPerClass) {
 TEST(LevelScaleTables, FlatLevelScaleIsNormAdjustShiftedByQpOverSix) {
     for (int qp = 0; qp < 52; ++qp)
         for (int p = 0; p < 16; ++p)
-            EXPECT_EQ(FlatLevelScale4x4[qp][p], NormAdjust4x4Ref(qp % 6, p / 4, p % 4) << (qp / 6));
+            EXPECT_EQ(FlatLevelScale4x4[qp][p], NormAdjust4x4At(qp % 6, p / 4, p % 4) << (qp / 6));
     EXPECT_EQ(FlatLevelScale4x4[51][5], 23 << 8);
-}
-
-void RefGen(const uint8_t* w, int step, int n, int qpRem, int16_t* inv, int16_t* fwd) {
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const int wt = w[i * step + j];
-            const int na = n == 4 ? NormAdjust4x4Ref(qpRem, i, j) : NormAdjust8x8Ref(qpRem, i, j);
-            const int qf = n == 4 ? QuantFactor4x4[qpRem][4 * i + j] : QuantFactor8x8[qpRem][8 * i + j];
-            inv[n * i + j] = static_cast<int16_t>(wt * na);
-            fwd[n * i + j] = static_cast<int16_t>(wt ? qf / wt : (n == 4 ? 1 : 2));
-        }
 }
 
 TEST(GenScaleLevel, FlatMatrixKnownAnswer) {
@@ -152,17 +125,21 @@ TEST(GenScaleLevel, RandomMatricesAgainstTheFormula) {
         std::vector<uint8_t> w(16 * 8);  // 8 rows of 16 bytes: the 8x8 form reads 8 of each
         for (auto& b : w) b = rng.Byte();
         int16_t inv[64], fwd[64], invRef[64], fwdRef[64];
-        ASSERT_EQ(zvoiGenScaleLevel4x4_H264_8u16s_C1(w.data(), inv, fwd, qpRem), StatusOk);
-        RefGen(w.data(), 4, 4, qpRem, invRef, fwdRef);
-        for (int p = 0; p < 16; ++p) {
-            ASSERT_EQ(inv[p], invRef[p]) << trial << " " << p;
-            ASSERT_EQ(fwd[p], fwdRef[p]) << trial << " " << p;
+        for (const GenScaleLevel4x4Row& row : GenScaleLevel4x4Rows()) {
+            ASSERT_EQ(row.fn(w.data(), inv, fwd, qpRem), StatusOk);
+            row.ref(w.data(), invRef, fwdRef, qpRem);
+            for (int p = 0; p < 16; ++p) {
+                ASSERT_EQ(inv[p], invRef[p]) << row.name << " " << trial << " " << p;
+                ASSERT_EQ(fwd[p], fwdRef[p]) << row.name << " " << trial << " " << p;
+            }
         }
-        ASSERT_EQ(zvoiGenScaleLevel8x8_H264_8u16s_D2(w.data(), 16, inv, fwd, qpRem), StatusOk);
-        RefGen(w.data(), 16, 8, qpRem, invRef, fwdRef);
-        for (int p = 0; p < 64; ++p) {
-            ASSERT_EQ(inv[p], invRef[p]) << trial << " " << p;
-            ASSERT_EQ(fwd[p], fwdRef[p]) << trial << " " << p;
+        for (const GenScaleLevel8x8Row& row : GenScaleLevel8x8Rows()) {
+            ASSERT_EQ(row.fn(w.data(), 16, inv, fwd, qpRem), StatusOk);
+            row.ref(w.data(), 16, invRef, fwdRef, qpRem);
+            for (int p = 0; p < 64; ++p) {
+                ASSERT_EQ(inv[p], invRef[p]) << row.name << " " << trial << " " << p;
+                ASSERT_EQ(fwd[p], fwdRef[p]) << row.name << " " << trial << " " << p;
+            }
         }
     }
 }

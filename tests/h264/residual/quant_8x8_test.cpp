@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/plane.h"
+#include "tests/support/quant_8x8_rows.h"
 #include "tests/support/ref_h264_forward.h"
 #include "tests/support/rng.h"
 #include "zvopix/h264_residual.h"
@@ -116,11 +117,17 @@ void QuantAgainstModel(int32_t maxQpPer, Kernel kernel, Model model, uint64_t se
 }
 
 TEST(QuantLuma8x8, SixteenBitAgainstTheModel) {
-    QuantAgainstModel<int16_t>(8, zvoiQuantLuma8x8_H264_16s_C1, ref::QuantLuma8x8_16s, kDefaultSeed + 20);
+    for (const auto& row : QuantLuma8x8Rows<int16_t>()) {
+        SCOPED_TRACE(row.name);
+        QuantAgainstModel<int16_t>(row.param, row.fn, row.ref, kDefaultSeed + 20);
+    }
 }
 
 TEST(QuantLuma8x8, ThirtyTwoBitAgainstTheModel) {
-    QuantAgainstModel<int32_t>(14, zvoiQuantLuma8x8_H264_32s_C1, ref::QuantLuma8x8_32s, kDefaultSeed + 21);
+    for (const auto& row : QuantLuma8x8Rows<int32_t>()) {
+        SCOPED_TRACE(row.name);
+        QuantAgainstModel<int32_t>(row.param, row.fn, row.ref, kDefaultSeed + 21);
+    }
 }
 
 template <class T, class Kernel, class Model>
@@ -149,11 +156,17 @@ void DequantAgainstModel(int32_t maxQpPer, Kernel kernel, Model model, uint64_t 
 }
 
 TEST(DequantLuma8x8, SixteenBitAgainstTheModel) {
-    DequantAgainstModel<int16_t>(8, zvoiQuantLuma8x8Inv_H264_16s_C1I, ref::DequantLuma8x8_16s, kDefaultSeed + 22);
+    for (const auto& row : DequantLuma8x8Rows<int16_t>()) {
+        SCOPED_TRACE(row.name);
+        DequantAgainstModel<int16_t>(row.param, row.fn, row.ref, kDefaultSeed + 22);
+    }
 }
 
 TEST(DequantLuma8x8, ThirtyTwoBitAgainstTheModel) {
-    DequantAgainstModel<int32_t>(14, zvoiQuantInvLuma8x8_H264_32s_C1I, ref::DequantLuma8x8_32s, kDefaultSeed + 23);
+    for (const auto& row : DequantLuma8x8Rows<int32_t>()) {
+        SCOPED_TRACE(row.name);
+        DequantAgainstModel<int32_t>(row.param, row.fn, row.ref, kDefaultSeed + 23);
+    }
 }
 
 std::vector<int16_t> Zigzag8x8() {

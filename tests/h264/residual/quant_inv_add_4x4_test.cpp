@@ -6,8 +6,9 @@
 
 #include <vector>
 
-#include "tests/h264/residual/inverse_test_util.h"
+#include "tests/support/coeff_spread.h"
 #include "tests/support/plane.h"
+#include "tests/support/quant_inv_add_4x4_rows.h"
 #include "tests/support/ref_h264_inverse.h"
 #include "zvopix/h264_residual.h"
 
@@ -89,75 +90,79 @@ TEST(TransformQuantInvAddPred4x4, FlatScaleEqualsTheBuiltTable) {
 }
 
 TEST(TransformQuantInvAddPred4x4, MatchesReference16s) {
-    const uint64_t seed = kDefaultSeed + 1093;
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Rng rng(seed);
-    for (const Layout& l : StandardLayouts()) {
-        Plane<uint8_t> pred(4, 4, LayoutPitch<uint8_t>(l, 4), l.edge, l.misalign);
-        Plane<uint8_t> dst(4, 4, LayoutPitch<uint8_t>(l, 4) + l.pitchSign * 2, l.edge == Edge::Low ? Edge::High : Edge::Low);
-        Plane<int16_t> coeffs(16, 1, 0, l.edge, l.misalign & ~1);
-        for (int trial = 0; trial < 500; ++trial) {
-            const int qp = trial % 52, acFlag = static_cast<int>(rng.Range(0, 3));
-            const Spread spread = kSpreads[trial % 3];
-            const bool withDc = rng.Bit(), withScale = (trial / 3) % 2;
-            int16_t in[16], scale[16];
-            FillCoeffs(rng, spread, in, 16);
-            for (int16_t& s : scale) s = static_cast<int16_t>(spread == Spread::Small ? rng.Range(0, 14790) : rng.Range(0, 32767));
-            const int16_t dc = static_cast<int16_t>(RandomCoeff(rng, spread));
-            pred.Fill(rng, 0, 255);
-            dst.Fill(rng, 0, 255);
-            memcpy(coeffs.base(), in, sizeof in);
-            const std::vector<uint8_t> p = pred.Samples();
-            uint8_t expect[16];
-            ref::AddPred4x4_16s(p.data(), 4, in, withDc ? &dc : nullptr, expect, 4, qp, acFlag, withScale ? scale : nullptr);
-            ASSERT_EQ(zvoiTransformQuantInvAddPred4x4_H264_16s_C1IR(pred.base(), pred.pitch(), coeffs.base(),
-                                                                    withDc ? &dc : nullptr, dst.base(), dst.pitch(), qp,
-                                                                    acFlag, withScale ? scale : nullptr),
-                      StatusOk);
-            SCOPED_TRACE(::testing::Message() << "trial " << trial << " qp " << qp << " ac " << acFlag);
-            ASSERT_EQ(dst.Samples(), std::vector<uint8_t>(expect, expect + 16));
-            ASSERT_EQ(coeffs.Samples(), std::vector<int16_t>(in, in + 16));
-            ASSERT_TRUE(dst.GuardsIntact());
-            ASSERT_TRUE(coeffs.GuardsIntact());
+    for (const TransformQuantInvAddPred4x4Row_16s& row : TransformQuantInvAddPred4x4Rows_16s()) {
+        SCOPED_TRACE(row.name);
+        const uint64_t seed = kDefaultSeed + 1093;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Rng rng(seed);
+        for (const Layout& l : StandardLayouts()) {
+            Plane<uint8_t> pred(4, 4, LayoutPitch<uint8_t>(l, 4), l.edge, l.misalign);
+            Plane<uint8_t> dst(4, 4, LayoutPitch<uint8_t>(l, 4) + l.pitchSign * 2, l.edge == Edge::Low ? Edge::High : Edge::Low);
+            Plane<int16_t> coeffs(16, 1, 0, l.edge, l.misalign & ~1);
+            for (int trial = 0; trial < 500; ++trial) {
+                const int qp = trial % 52, acFlag = static_cast<int>(rng.Range(0, 3));
+                const Spread spread = kSpreads[trial % 3];
+                const bool withDc = rng.Bit(), withScale = (trial / 3) % 2;
+                int16_t in[16], scale[16];
+                FillCoeffs(rng, spread, in, 16);
+                for (int16_t& s : scale) s = static_cast<int16_t>(spread == Spread::Small ? rng.Range(0, 14790) : rng.Range(0, 32767));
+                const int16_t dc = static_cast<int16_t>(RandomCoeff(rng, spread));
+                pred.Fill(rng, 0, 255);
+                dst.Fill(rng, 0, 255);
+                memcpy(coeffs.base(), in, sizeof in);
+                const std::vector<uint8_t> p = pred.Samples();
+                uint8_t expect[16];
+                row.ref(p.data(), 4, in, withDc ? &dc : nullptr, expect, 4, qp, acFlag, withScale ? scale : nullptr);
+                ASSERT_EQ(row.fn(pred.base(), pred.pitch(), coeffs.base(), withDc ? &dc : nullptr, dst.base(), dst.pitch(),
+                                 qp, acFlag, withScale ? scale : nullptr),
+                          StatusOk);
+                SCOPED_TRACE(::testing::Message() << "trial " << trial << " qp " << qp << " ac " << acFlag);
+                ASSERT_EQ(dst.Samples(), std::vector<uint8_t>(expect, expect + 16));
+                ASSERT_EQ(coeffs.Samples(), std::vector<int16_t>(in, in + 16));
+                ASSERT_TRUE(dst.GuardsIntact());
+                ASSERT_TRUE(coeffs.GuardsIntact());
+            }
         }
     }
 }
 
 TEST(TransformQuantInvAddPred4x4, MatchesReference32s) {
-    const uint64_t seed = kDefaultSeed + 1094;
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Rng rng(seed);
-    for (const Layout& l : StandardLayouts()) {
-        // 16-bit samples stay 2-byte aligned: the layout's odd pitches are rounded down.
-        const int32_t pitch = LayoutPitch<uint16_t>(l, 4) & ~1;
-        Plane<uint16_t> pred(4, 4, pitch, l.edge, l.misalign & ~1);
-        Plane<uint16_t> dst(4, 4, pitch + l.pitchSign * 2, l.edge == Edge::Low ? Edge::High : Edge::Low);
-        Plane<int32_t> coeffs(16, 1, 0, l.edge);
-        for (int trial = 0; trial < 500; ++trial) {
-            const int qp = trial % 88, acFlag = static_cast<int>(rng.Range(0, 3)), bitDepth = 9 + trial % 6;
-            const Spread spread = kSpreads[trial % 3];
-            const bool withDc = rng.Bit(), withScale = (trial / 3) % 2;
-            int32_t in[16];
-            int16_t scale[16];
-            FillCoeffs(rng, spread, in, 16, trial % 2 ? 32 : bitDepth + 8);
-            for (int16_t& s : scale) s = static_cast<int16_t>(rng.Range(0, spread == Spread::Small ? 14790 : 32767));
-            const int32_t dc = static_cast<int32_t>(RandomCoeff(rng, spread, 32));
-            pred.Fill(rng, 0, (1 << bitDepth) - 1);
-            dst.Fill(rng, 0, 65535);
-            memcpy(coeffs.base(), in, sizeof in);
-            const std::vector<uint16_t> p = pred.Samples();
-            uint16_t expect[16];
-            ref::AddPred4x4_32s(p.data(), 8, in, withDc ? &dc : nullptr, expect, 8, qp, acFlag, bitDepth,
-                                withScale ? scale : nullptr);
-            ASSERT_EQ(zvoiTransformQuantInvAddPred4x4_H264_32s_C1IR(pred.base(), pred.pitch(), coeffs.base(),
-                                                                    withDc ? &dc : nullptr, dst.base(), dst.pitch(), qp,
-                                                                    acFlag, bitDepth, withScale ? scale : nullptr),
-                      StatusOk);
-            SCOPED_TRACE(::testing::Message() << "trial " << trial << " qp " << qp << " ac " << acFlag);
-            ASSERT_EQ(dst.Samples(), std::vector<uint16_t>(expect, expect + 16));
-            ASSERT_EQ(coeffs.Samples(), std::vector<int32_t>(in, in + 16));
-            ASSERT_TRUE(dst.GuardsIntact());
-            ASSERT_TRUE(coeffs.GuardsIntact());
+    for (const TransformQuantInvAddPred4x4Row_32s& row : TransformQuantInvAddPred4x4Rows_32s()) {
+        SCOPED_TRACE(row.name);
+        const uint64_t seed = kDefaultSeed + 1094;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Rng rng(seed);
+        for (const Layout& l : StandardLayouts()) {
+            // 16-bit samples stay 2-byte aligned: the layout's odd pitches are rounded down.
+            const int32_t pitch = LayoutPitch<uint16_t>(l, 4) & ~1;
+            Plane<uint16_t> pred(4, 4, pitch, l.edge, l.misalign & ~1);
+            Plane<uint16_t> dst(4, 4, pitch + l.pitchSign * 2, l.edge == Edge::Low ? Edge::High : Edge::Low);
+            Plane<int32_t> coeffs(16, 1, 0, l.edge);
+            for (int trial = 0; trial < 500; ++trial) {
+                const int qp = trial % 88, acFlag = static_cast<int>(rng.Range(0, 3)), bitDepth = 9 + trial % 6;
+                const Spread spread = kSpreads[trial % 3];
+                const bool withDc = rng.Bit(), withScale = (trial / 3) % 2;
+                int32_t in[16];
+                int16_t scale[16];
+                FillCoeffs(rng, spread, in, 16, trial % 2 ? 32 : bitDepth + 8);
+                for (int16_t& s : scale) s = static_cast<int16_t>(rng.Range(0, spread == Spread::Small ? 14790 : 32767));
+                const int32_t dc = static_cast<int32_t>(RandomCoeff(rng, spread, 32));
+                pred.Fill(rng, 0, (1 << bitDepth) - 1);
+                dst.Fill(rng, 0, 65535);
+                memcpy(coeffs.base(), in, sizeof in);
+                const std::vector<uint16_t> p = pred.Samples();
+                uint16_t expect[16];
+                row.ref(p.data(), 8, in, withDc ? &dc : nullptr, expect, 8, qp, acFlag, bitDepth,
+                        withScale ? scale : nullptr);
+                ASSERT_EQ(row.fn(pred.base(), pred.pitch(), coeffs.base(), withDc ? &dc : nullptr, dst.base(), dst.pitch(),
+                                 qp, acFlag, bitDepth, withScale ? scale : nullptr),
+                          StatusOk);
+                SCOPED_TRACE(::testing::Message() << "trial " << trial << " qp " << qp << " ac " << acFlag);
+                ASSERT_EQ(dst.Samples(), std::vector<uint16_t>(expect, expect + 16));
+                ASSERT_EQ(coeffs.Samples(), std::vector<int32_t>(in, in + 16));
+                ASSERT_TRUE(dst.GuardsIntact());
+                ASSERT_TRUE(coeffs.GuardsIntact());
+            }
         }
     }
 }

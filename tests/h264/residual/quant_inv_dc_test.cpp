@@ -4,36 +4,46 @@
 
 #include <string.h>
 
+#include <string>
 #include <vector>
 
-#include "tests/h264/residual/inverse_test_util.h"
+#include "tests/support/coeff_spread.h"
 #include "tests/support/plane.h"
+#include "tests/support/quant_inv_dc_rows.h"
 #include "tests/support/ref_h264_inverse.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix::test {
 namespace {
 
-using Dc16 = StatusCode (*)(int16_t*, int32_t, const int16_t*);
-using Dc32 = StatusCode (*)(int32_t*, int32_t, const int16_t*);
+using Dc16 = TransformQuantInvDCFn<int16_t>;
+using Dc32 = TransformQuantInvDCFn<int32_t>;
 
+// One shape of the family: its 16- and 32-bit rows side by side.
 struct DcFamily {
-    const char* name;
+    std::string name;
     int values, maxQp16, maxQp32, qpOffset;
     Dc16 export16;
     Dc32 export32;
-    void (*ref16)(int16_t*, int, const int16_t*);
-    void (*ref32)(int32_t*, int, const int16_t*);
+    TransformQuantInvDCRef<int16_t> ref16;
+    TransformQuantInvDCRef<int32_t> ref32;
 };
 
-const DcFamily kDcFamilies[] = {
-    {"2x2", 4, 39, 75, 0, zvoiTransformQuantInvChromaDC2x2_H264_16s_C1I, zvoiTransformQuantInvChromaDC2x2_H264_32s_C1I,
-     ref::ChromaDC2x2_16s, ref::ChromaDC2x2_32s},
-    {"2x4", 8, 39, 75, 3, zvoiTransformQuantInvChromaDC2x4_H264_16s_C1I, zvoiTransformQuantInvChromaDC2x4_H264_32s_C1I,
-     ref::ChromaDC2x4_16s, ref::ChromaDC2x4_32s},
-    {"luma 4x4", 16, 51, 87, 0, zvoiTransformQuantInvLumaDC4x4_H264_16s_C1I,
-     zvoiTransformQuantInvLumaDC4x4_H264_32s_C1I, ref::LumaDC4x4_16s, ref::LumaDC4x4_32s},
-};
+// 2x2, 2x4, luma 4x4, from the rows of quant_inv_dc_rows.h.
+std::vector<DcFamily> DcFamilies() {
+    const auto rows16 = TransformQuantInvDCRows<int16_t>();
+    const auto rows32 = TransformQuantInvDCRows<int32_t>();
+    std::vector<DcFamily> families;
+    for (size_t i = 0; i < rows16.size(); ++i) {
+        const TransformQuantInvDCRow<int16_t>& a = rows16[i];
+        const TransformQuantInvDCRow<int32_t>& b = rows32[i];
+        families.push_back({a.name + " / " + b.name, a.shape.width * a.shape.height, a.param.maxQp, b.param.maxQp,
+                            a.param.qpOffset, a.fn, b.fn, a.ref, b.ref});
+    }
+    return families;
+}
+
+const std::vector<DcFamily> kDcFamilies = DcFamilies();
 
 TEST(TransformQuantInvDC, KnownAnswers) {
     struct Case {

@@ -6,9 +6,10 @@
 
 #include <vector>
 
-#include "tests/h264/residual/inverse_test_util.h"
+#include "tests/support/coeff_spread.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_inverse.h"
+#include "tests/support/sp_si_rows.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix::test {
@@ -25,23 +26,26 @@ TEST(TransformPrediction, FlatAndRandomBlocks) {
     const uint64_t seed = kDefaultSeed + 108;
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Rng rng(seed);
-    for (const Layout& l : StandardLayouts()) {
-        Plane<uint8_t> pred(4, 4, LayoutPitch<uint8_t>(l, 4), l.edge, l.misalign);
-        Plane<int16_t> dst(16, 1, 0, l.edge == Edge::Low ? Edge::High : Edge::Low, l.misalign & ~1);
-        for (int trial = 0; trial < 100; ++trial) {
-            if (trial == 0) pred.FillValue(255);
-            else if (trial == 1) {
-                for (int y = 0; y < 4; ++y)
-                    for (int x = 0; x < 4; ++x) pred.at(x, y) = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
-            } else {
-                pred.Fill(rng, 0, 255);
+    for (const TransformPrediction4x4Row& row : TransformPrediction4x4Rows()) {
+        SCOPED_TRACE(row.name);
+        for (const Layout& l : StandardLayouts()) {
+            Plane<uint8_t> pred(4, 4, LayoutPitch<uint8_t>(l, 4), l.edge, l.misalign);
+            Plane<int16_t> dst(16, 1, 0, l.edge == Edge::Low ? Edge::High : Edge::Low, l.misalign & ~1);
+            for (int trial = 0; trial < 100; ++trial) {
+                if (trial == 0) pred.FillValue(255);
+                else if (trial == 1) {
+                    for (int y = 0; y < 4; ++y)
+                        for (int x = 0; x < 4; ++x) pred.at(x, y) = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+                } else {
+                    pred.Fill(rng, 0, 255);
+                }
+                const std::vector<uint8_t> samples = pred.Samples();
+                int16_t expect[16];
+                row.ref(samples.data(), 4, expect);
+                ASSERT_EQ(row.fn(pred.base(), pred.pitch(), dst.base()), StatusOk);
+                ASSERT_EQ(dst.Samples(), std::vector<int16_t>(expect, expect + 16)) << trial;
+                ASSERT_TRUE(dst.GuardsIntact());
             }
-            const std::vector<uint8_t> samples = pred.Samples();
-            int16_t expect[16];
-            ref::TransformPrediction4x4(samples.data(), 4, expect);
-            ASSERT_EQ(zvoiTransformPrediction_H264_8u16s_C1(pred.base(), pred.pitch(), dst.base()), StatusOk);
-            ASSERT_EQ(dst.Samples(), std::vector<int16_t>(expect, expect + 16)) << trial;
-            ASSERT_TRUE(dst.GuardsIntact());
         }
     }
 }
@@ -90,37 +94,39 @@ TEST(DequantTransformResidualSISP, SwitchingFollowsTheStandard) {
 }
 
 TEST(DequantTransformResidualSISP, MatchesReference) {
-    const uint64_t seed = kDefaultSeed + 1081;
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Rng rng(seed);
-    for (Edge edge : {Edge::Low, Edge::High}) {
-        Plane<int16_t> block(16, 1, 0, edge), predCoef(16, 1, 0, edge == Edge::Low ? Edge::High : Edge::Low);
-        for (int trial = 0; trial < 3000; ++trial) {
-            const int qp = static_cast<int>(rng.Range(0, 51)), qs = trial % 52;
-            const int acFlag = static_cast<int>(rng.Range(0, 2)), switchFlag = trial % 2;
-            const bool withDc = trial % 5 == 0;
-            const Spread spread = kSpreads[trial % 3];
-            int16_t levels[16], pred[16];
-            FillCoeffs(rng, spread, levels, 16);
-            if (spread == Spread::Small) {
-                uint8_t samples[16];
-                for (uint8_t& s : samples) s = rng.Byte();
-                ref::TransformPrediction4x4(samples, 4, pred);
-            } else {
-                FillCoeffs(rng, spread, pred, 16);
+    for (const DequantTransformResidualSISPRow& row : DequantTransformResidualSISPRows()) {
+        SCOPED_TRACE(row.name);
+        const uint64_t seed = kDefaultSeed + 1081;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Rng rng(seed);
+        for (Edge edge : {Edge::Low, Edge::High}) {
+            Plane<int16_t> block(16, 1, 0, edge), predCoef(16, 1, 0, edge == Edge::Low ? Edge::High : Edge::Low);
+            for (int trial = 0; trial < 3000; ++trial) {
+                const int qp = static_cast<int>(rng.Range(0, 51)), qs = trial % 52;
+                const int acFlag = static_cast<int>(rng.Range(0, 2)), switchFlag = row.param;
+                const bool withDc = trial % 5 == 0;
+                const Spread spread = kSpreads[trial % 3];
+                int16_t levels[16], pred[16];
+                FillCoeffs(rng, spread, levels, 16);
+                if (spread == Spread::Small) {
+                    uint8_t samples[16];
+                    for (uint8_t& s : samples) s = rng.Byte();
+                    ref::TransformPrediction4x4(samples, 4, pred);
+                } else {
+                    FillCoeffs(rng, spread, pred, 16);
+                }
+                const int16_t dc = static_cast<int16_t>(RandomCoeff(rng, spread));
+                memcpy(block.base(), levels, sizeof levels);
+                memcpy(predCoef.base(), pred, sizeof pred);
+                row.ref(levels, pred, withDc ? &dc : nullptr, acFlag, qp, qs, switchFlag);
+                ASSERT_EQ(row.fn(block.base(), predCoef.base(), withDc ? &dc : nullptr, acFlag, qp, qs, switchFlag),
+                          StatusOk);
+                ASSERT_EQ(block.Samples(), std::vector<int16_t>(levels, levels + 16))
+                    << "trial " << trial << " qp " << qp << " qs " << qs << " switch " << switchFlag;
+                ASSERT_EQ(predCoef.Samples(), std::vector<int16_t>(pred, pred + 16));
+                ASSERT_TRUE(block.GuardsIntact());
+                ASSERT_TRUE(predCoef.GuardsIntact());
             }
-            const int16_t dc = static_cast<int16_t>(RandomCoeff(rng, spread));
-            memcpy(block.base(), levels, sizeof levels);
-            memcpy(predCoef.base(), pred, sizeof pred);
-            ref::DequantTransformResidualSISP(levels, pred, withDc ? &dc : nullptr, acFlag, qp, qs, switchFlag);
-            ASSERT_EQ(zvoiDequantTransformResidual_SISP_H264_16s_C1I(block.base(), predCoef.base(), withDc ? &dc : nullptr,
-                                                                     acFlag, qp, qs, switchFlag),
-                      StatusOk);
-            ASSERT_EQ(block.Samples(), std::vector<int16_t>(levels, levels + 16))
-                << "trial " << trial << " qp " << qp << " qs " << qs << " switch " << switchFlag;
-            ASSERT_EQ(predCoef.Samples(), std::vector<int16_t>(pred, pred + 16));
-            ASSERT_TRUE(block.GuardsIntact());
-            ASSERT_TRUE(predCoef.GuardsIntact());
         }
     }
 }
@@ -153,23 +159,25 @@ TEST(TransformDequantChromaDCSISP, KnownAnswers) {
 }
 
 TEST(TransformDequantChromaDCSISP, MatchesReference) {
-    const uint64_t seed = kDefaultSeed + 1082;
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    Rng rng(seed);
-    Plane<int16_t> block(4, 1, 0, Edge::High), predDc(4, 1, 0, Edge::Low);
-    for (int trial = 0; trial < 3000; ++trial) {
-        const int qp = static_cast<int>(rng.Range(0, 51)), qs = trial % 52, switchFlag = trial % 2;
-        const Spread spread = kSpreads[trial % 3];
-        int16_t levels[4], pred[4];
-        FillCoeffs(rng, spread, levels, 4);
-        FillCoeffs(rng, spread == Spread::Small ? Spread::Full : spread, pred, 4);
-        memcpy(block.base(), levels, sizeof levels);
-        memcpy(predDc.base(), pred, sizeof pred);
-        ref::TransformDequantChromaDCSISP(levels, pred, qp, qs, switchFlag);
-        ASSERT_EQ(zvoiTransformDequantChromaDC_SISP_H264_16s_C1I(block.base(), predDc.base(), qp, qs, switchFlag),
-                  StatusOk);
-        ASSERT_EQ(block.Samples(), std::vector<int16_t>(levels, levels + 4)) << trial;
-        ASSERT_TRUE(block.GuardsIntact());
+    for (const TransformDequantChromaDCSISPRow& row : TransformDequantChromaDCSISPRows()) {
+        SCOPED_TRACE(row.name);
+        const uint64_t seed = kDefaultSeed + 1082;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Rng rng(seed);
+        Plane<int16_t> block(4, 1, 0, Edge::High), predDc(4, 1, 0, Edge::Low);
+        for (int trial = 0; trial < 3000; ++trial) {
+            const int qp = static_cast<int>(rng.Range(0, 51)), qs = trial % 52, switchFlag = row.param;
+            const Spread spread = kSpreads[trial % 3];
+            int16_t levels[4], pred[4];
+            FillCoeffs(rng, spread, levels, 4);
+            FillCoeffs(rng, spread == Spread::Small ? Spread::Full : spread, pred, 4);
+            memcpy(block.base(), levels, sizeof levels);
+            memcpy(predDc.base(), pred, sizeof pred);
+            row.ref(levels, pred, qp, qs, switchFlag);
+            ASSERT_EQ(row.fn(block.base(), predDc.base(), qp, qs, switchFlag), StatusOk);
+            ASSERT_EQ(block.Samples(), std::vector<int16_t>(levels, levels + 4)) << trial;
+            ASSERT_TRUE(block.GuardsIntact());
+        }
     }
 }
 

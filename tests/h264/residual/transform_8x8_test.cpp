@@ -8,6 +8,7 @@
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_forward.h"
 #include "tests/support/rng.h"
+#include "tests/support/transform_8x8_rows.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix::test {
@@ -62,25 +63,36 @@ TEST(FwdTransform8x8, AllThreeAgainstTheModels) {
                     if (fill == Fill::Extreme && trial % 2) FillBlock(src, rng, fill, -256, 255);
                     else FillBlock(src, rng, fill, -32768, 32767);
                     const std::vector<int16_t> in = Values(src);
-                    int32_t ref32[64];
-                    int16_t ref16[64];
-                    ref::FwdTransform8x8_32s(in.data(), ref32);
-                    ref::FwdTransform8x8_16s(in.data(), ref16);
-
-                    Block<int32_t> dst32 = MakeBlock<int32_t>(ld.edge, ld.misalign & ~3);
-                    ASSERT_EQ(zvoiTransformFwdLuma8x8_H264_16s32s_C1(src.base(), dst32.base()), StatusOk);
-                    ASSERT_EQ(Values(dst32), std::vector<int32_t>(ref32, ref32 + 64));
-                    EXPECT_TRUE(dst32.GuardsIntact());
-
-                    Block<int16_t> dst16 = MakeBlock<int16_t>(ld.edge, ld.misalign);
-                    ASSERT_EQ(zvoiTransformFwdLuma8x8_H264_16s_C1(src.base(), dst16.base()), StatusOk);
-                    ASSERT_EQ(Values(dst16), std::vector<int16_t>(ref16, ref16 + 64));
-                    EXPECT_TRUE(dst16.GuardsIntact());
+                    for (const auto& row : FwdTransform8x8Rows<int32_t>()) {
+                        SCOPED_TRACE(row.name);
+                        int32_t ref32[64];
+                        row.ref(in.data(), ref32);
+                        Block<int32_t> dst32 = MakeBlock<int32_t>(ld.edge, ld.misalign & ~3);
+                        ASSERT_EQ(row.fn(src.base(), dst32.base()), StatusOk);
+                        ASSERT_EQ(Values(dst32), std::vector<int32_t>(ref32, ref32 + 64));
+                        EXPECT_TRUE(dst32.GuardsIntact());
+                    }
+                    for (const auto& row : FwdTransform8x8Rows<int16_t>()) {
+                        SCOPED_TRACE(row.name);
+                        int16_t ref16[64];
+                        row.ref(in.data(), ref16);
+                        Block<int16_t> dst16 = MakeBlock<int16_t>(ld.edge, ld.misalign);
+                        ASSERT_EQ(row.fn(src.base(), dst16.base()), StatusOk);
+                        ASSERT_EQ(Values(dst16), std::vector<int16_t>(ref16, ref16 + 64));
+                        EXPECT_TRUE(dst16.GuardsIntact());
+                    }
                     ASSERT_EQ(Values(src), in);  // the source is only read
 
-                    ASSERT_EQ(zvoiTransformLuma8x8Fwd_H264_16s_C1I(src.base()), StatusOk);
-                    ASSERT_EQ(Values(src), std::vector<int16_t>(ref16, ref16 + 64));
-                    EXPECT_TRUE(src.GuardsIntact());
+                    for (const auto& row : FwdTransform8x8InPlaceRows()) {
+                        SCOPED_TRACE(row.name);
+                        std::vector<int16_t> expected = in;
+                        row.ref(expected.data());
+                        Block<int16_t> block = MakeBlock<int16_t>(ls.edge, ls.misalign);
+                        for (int i = 0; i < 64; ++i) block.at(i, 0) = in[static_cast<size_t>(i)];
+                        ASSERT_EQ(row.fn(block.base()), StatusOk);
+                        ASSERT_EQ(Values(block), expected);
+                        EXPECT_TRUE(block.GuardsIntact());
+                    }
                 }
 }
 
@@ -177,71 +189,74 @@ std::vector<Layout> SampleLayouts16() {
 }
 
 TEST(InvTransformAdd8x8, EightBitAgainstTheModel) {
-    Rng rng(kDefaultSeed + 2);
-    SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 2);
-    int layoutIndex = 0;
-    for (const Fill fill : {Fill::Residual, Fill::Full, Fill::Extreme})
-        for (const Layout& lp : StandardLayouts())
-            for (const Layout& ld : StandardLayouts()) {
-                const BlockLayout& lc = kBlockLayouts[layoutIndex++ % std::size(kBlockLayouts)];
-                SCOPED_TRACE(::testing::Message() << "fill " << int(fill) << " layout " << layoutIndex);
-                Plane<uint8_t> pred(8, 8, LayoutPitch<uint8_t>(lp, 8), lp.edge, lp.misalign);
-                Plane<uint8_t> dst(8, 8, LayoutPitch<uint8_t>(ld, 8), ld.edge, ld.misalign);
-                Block<int16_t> coeff = MakeBlock<int16_t>(lc.edge, lc.misalign);
-                pred.Fill(rng, 0, 255);
-                FillBlock(coeff, rng, fill, -32768, 32767);
-                if (fill == Fill::Residual)  // dequantised coefficients of a real stream
-                    for (int i = 0; i < 64; ++i) coeff.at(i, 0) = static_cast<int16_t>(rng.Range(-2000, 2000));
-                const std::vector<int16_t> c = Values(coeff);
-                const std::vector<uint8_t> p = pred.Samples();
-                uint8_t expected[64];
-                ref::InvTransformAdd8x8_16s8u(p.data(), 8, c.data(), expected, 8);
-                ASSERT_EQ(zvoiTransformLuma8x8InvAddPred_H264_16s8u_C1R(pred.base(), pred.pitch(), coeff.base(),
-                                                                        dst.base(), dst.pitch()),
-                          StatusOk);
-                ASSERT_EQ(dst.Samples(), std::vector<uint8_t>(expected, expected + 64));
-                EXPECT_TRUE(dst.GuardsIntact());
-                EXPECT_EQ(Values(coeff), c);
-                EXPECT_EQ(pred.Samples(), p);
-            }
+    for (const InvTransformAdd8x8Row_16s8u& row : InvTransformAdd8x8Rows_16s8u()) {
+        SCOPED_TRACE(row.name);
+        Rng rng(kDefaultSeed + 2);
+        SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 2);
+        int layoutIndex = 0;
+        for (const Fill fill : {Fill::Residual, Fill::Full, Fill::Extreme})
+            for (const Layout& lp : StandardLayouts())
+                for (const Layout& ld : StandardLayouts()) {
+                    const BlockLayout& lc = kBlockLayouts[layoutIndex++ % std::size(kBlockLayouts)];
+                    SCOPED_TRACE(::testing::Message() << "fill " << int(fill) << " layout " << layoutIndex);
+                    Plane<uint8_t> pred(8, 8, LayoutPitch<uint8_t>(lp, 8), lp.edge, lp.misalign);
+                    Plane<uint8_t> dst(8, 8, LayoutPitch<uint8_t>(ld, 8), ld.edge, ld.misalign);
+                    Block<int16_t> coeff = MakeBlock<int16_t>(lc.edge, lc.misalign);
+                    pred.Fill(rng, 0, 255);
+                    FillBlock(coeff, rng, fill, -32768, 32767);
+                    if (fill == Fill::Residual)  // dequantised coefficients of a real stream
+                        for (int i = 0; i < 64; ++i) coeff.at(i, 0) = static_cast<int16_t>(rng.Range(-2000, 2000));
+                    const std::vector<int16_t> c = Values(coeff);
+                    const std::vector<uint8_t> p = pred.Samples();
+                    uint8_t expected[64];
+                    row.ref(p.data(), 8, c.data(), expected, 8);
+                    ASSERT_EQ(row.fn(pred.base(), pred.pitch(), coeff.base(), dst.base(), dst.pitch()), StatusOk);
+                    ASSERT_EQ(dst.Samples(), std::vector<uint8_t>(expected, expected + 64));
+                    EXPECT_TRUE(dst.GuardsIntact());
+                    EXPECT_EQ(Values(coeff), c);
+                    EXPECT_EQ(pred.Samples(), p);
+                }
+    }
 }
 
 TEST(InvTransformAdd8x8, HighBitDepthAgainstTheModel) {
-    Rng rng(kDefaultSeed + 3);
-    SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 3);
-    int layoutIndex = 0;
-    for (const Fill fill : {Fill::Residual, Fill::Full, Fill::Extreme})
-        for (const Layout& lp : SampleLayouts16())
-            for (const Layout& ld : SampleLayouts16()) {
-                const BlockLayout& lc = kBlockLayouts[layoutIndex++ % std::size(kBlockLayouts)];
-                const int bitDepth = 1 + layoutIndex % 16;
-                SCOPED_TRACE(::testing::Message() << "fill " << int(fill) << " layout " << layoutIndex);
-                Plane<uint16_t> pred(8, 8, LayoutPitch<uint16_t>(lp, 8), lp.edge, lp.misalign);
-                Plane<uint16_t> dst(8, 8, LayoutPitch<uint16_t>(ld, 8), ld.edge, ld.misalign);
-                Block<int32_t> coeff = MakeBlock<int32_t>(lc.edge, lc.misalign & ~3);
-                // Predictions within the bit depth, or (every third layout) any 16-bit value.
-                pred.Fill(rng, 0, layoutIndex % 3 ? (1 << bitDepth) - 1 : 65535);
-                // Coefficients: small ones (the 16-bit path), the range of 14-bit
-                // video, any 32-bit value, extremes, and the edge of the 16-bit path.
-                const int k = fill == Fill::Residual ? layoutIndex % 3 : 2 + int(fill);
-                if (k == 0) FillBlock(coeff, rng, Fill::Full, -511, 511);
-                else if (k == 1) FillBlock(coeff, rng, Fill::Extreme, -512, 511);
-                else if (k == 2) FillBlock(coeff, rng, Fill::Full, -(1 << 21), 1 << 21);
-                else if (k == 3) FillBlock(coeff, rng, Fill::Full, INT32_MIN, INT32_MAX);
-                else FillBlock(coeff, rng, Fill::Extreme, INT32_MIN, INT32_MAX);
-                std::vector<int32_t> c = Values(coeff);
-                const std::vector<uint16_t> p = pred.Samples();
-                uint16_t expected[64];
-                ref::InvTransformAdd8x8_32s16u(p.data(), 16, c.data(), expected, 16, bitDepth);
-                ASSERT_EQ(zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(pred.base(), pred.pitch(), coeff.base(),
-                                                                         dst.base(), dst.pitch(), bitDepth),
-                          StatusOk);
-                ASSERT_EQ(dst.Samples(), std::vector<uint16_t>(expected, expected + 64));
-                ASSERT_EQ(Values(coeff), c);  // the unrounded residual
-                EXPECT_TRUE(dst.GuardsIntact());
-                EXPECT_TRUE(coeff.GuardsIntact());
-                EXPECT_EQ(pred.Samples(), p);
-            }
+    for (const InvTransformAdd8x8Row_32s16u& row : InvTransformAdd8x8Rows_32s16u()) {
+        SCOPED_TRACE(row.name);
+        Rng rng(kDefaultSeed + 3);
+        SCOPED_TRACE(::testing::Message() << "seed " << kDefaultSeed + 3);
+        int layoutIndex = 0;
+        for (const Fill fill : {Fill::Residual, Fill::Full, Fill::Extreme})
+            for (const Layout& lp : SampleLayouts16())
+                for (const Layout& ld : SampleLayouts16()) {
+                    const BlockLayout& lc = kBlockLayouts[layoutIndex++ % std::size(kBlockLayouts)];
+                    const int bitDepth = 1 + layoutIndex % 16;
+                    SCOPED_TRACE(::testing::Message() << "fill " << int(fill) << " layout " << layoutIndex);
+                    Plane<uint16_t> pred(8, 8, LayoutPitch<uint16_t>(lp, 8), lp.edge, lp.misalign);
+                    Plane<uint16_t> dst(8, 8, LayoutPitch<uint16_t>(ld, 8), ld.edge, ld.misalign);
+                    Block<int32_t> coeff = MakeBlock<int32_t>(lc.edge, lc.misalign & ~3);
+                    // Predictions within the bit depth, or (every third layout) any 16-bit value.
+                    pred.Fill(rng, 0, layoutIndex % 3 ? (1 << bitDepth) - 1 : 65535);
+                    // Coefficients: small ones (the 16-bit path), the range of 14-bit
+                    // video, any 32-bit value, extremes, and the edge of the 16-bit path.
+                    const int k = fill == Fill::Residual ? layoutIndex % 3 : 2 + int(fill);
+                    if (k == 0) FillBlock(coeff, rng, Fill::Full, -511, 511);
+                    else if (k == 1) FillBlock(coeff, rng, Fill::Extreme, -512, 511);
+                    else if (k == 2) FillBlock(coeff, rng, Fill::Full, -(1 << 21), 1 << 21);
+                    else if (k == 3) FillBlock(coeff, rng, Fill::Full, INT32_MIN, INT32_MAX);
+                    else FillBlock(coeff, rng, Fill::Extreme, INT32_MIN, INT32_MAX);
+                    std::vector<int32_t> c = Values(coeff);
+                    const std::vector<uint16_t> p = pred.Samples();
+                    uint16_t expected[64];
+                    row.ref(p.data(), 16, c.data(), expected, 16, bitDepth);
+                    ASSERT_EQ(row.fn(pred.base(), pred.pitch(), coeff.base(), dst.base(), dst.pitch(), bitDepth),
+                              StatusOk);
+                    ASSERT_EQ(dst.Samples(), std::vector<uint16_t>(expected, expected + 64));
+                    ASSERT_EQ(Values(coeff), c);  // the unrounded residual
+                    EXPECT_TRUE(dst.GuardsIntact());
+                    EXPECT_TRUE(coeff.GuardsIntact());
+                    EXPECT_EQ(pred.Samples(), p);
+                }
+    }
 }
 
 // The model run on the same memory as the kernel, for overlapping operands.

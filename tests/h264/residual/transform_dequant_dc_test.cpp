@@ -3,9 +3,10 @@
 
 #include <string.h>
 
-#include "tests/h264/residual/inverse_test_util.h"
+#include "tests/support/coeff_spread.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_h264_inverse.h"
+#include "tests/support/transform_dequant_dc_rows.h"
 #include "zvopix/h264_residual.h"
 
 namespace zvopix::test {
@@ -72,24 +73,22 @@ TEST(TransformDequantDC, MatchesReference) {
     const uint64_t seed = kDefaultSeed + 107;
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Rng rng(seed);
-    for (Edge edge : {Edge::Low, Edge::High}) {
-        Plane<int16_t> luma(16, 1, 0, edge), chroma(4, 1, 0, edge);
-        for (int trial = 0; trial < 52 * 12; ++trial) {
-            const int qp = trial % 52;
-            const Spread spread = kSpreads[(trial / 52) % 3];
-            int16_t expect[16];
-            FillCoeffs(rng, spread, expect, 16);
-            memcpy(luma.base(), expect, sizeof expect);
-            ref::TransformDequantLumaDC(expect, qp);
-            ASSERT_EQ(zvoiTransformDequantLumaDC_H264_16s_C1I(luma.base(), qp), StatusOk);
-            ASSERT_EQ(luma.Samples(), std::vector<int16_t>(expect, expect + 16)) << trial;
-            FillCoeffs(rng, spread, expect, 4);
-            memcpy(chroma.base(), expect, 8);
-            ref::TransformDequantChromaDC(expect, qp);
-            ASSERT_EQ(zvoiTransformDequantChromaDC_H264_16s_C1I(chroma.base(), qp), StatusOk);
-            ASSERT_EQ(chroma.Samples(), std::vector<int16_t>(expect, expect + 4)) << trial;
-            ASSERT_TRUE(luma.GuardsIntact());
-            ASSERT_TRUE(chroma.GuardsIntact());
+    for (const TransformDequantDCRow& row : TransformDequantDCRows()) {
+        SCOPED_TRACE(row.name);
+        const int values = row.shape.width * row.shape.height;
+        for (Edge edge : {Edge::Low, Edge::High}) {
+            Plane<int16_t> block(values, 1, 0, edge);
+            for (int trial = 0; trial < 52 * 12; ++trial) {
+                const int qp = trial % 52;
+                const Spread spread = kSpreads[(trial / 52) % 3];
+                int16_t expect[16];
+                FillCoeffs(rng, spread, expect, values);
+                memcpy(block.base(), expect, sizeof(int16_t) * values);
+                row.ref(expect, qp);
+                ASSERT_EQ(row.fn(block.base(), qp), StatusOk);
+                ASSERT_EQ(block.Samples(), std::vector<int16_t>(expect, expect + values)) << trial;
+                ASSERT_TRUE(block.GuardsIntact());
+            }
         }
     }
 }

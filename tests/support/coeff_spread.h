@@ -1,4 +1,4 @@
-// Shared pieces of the inverse-transform tests: coefficient generators that mix
+// Coefficient generators of the inverse-transform tests: blocks that mix
 // conforming, full-range and extreme values.
 #pragma once
 

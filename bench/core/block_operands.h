@@ -1,15 +1,15 @@
-// Operands and registration shared by the copy, average and addition benchmarks.
+// Operands of the block benchmarks (copies, averages, additions and the
+// motion-compensation families built on them), and the timed call of a row.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <stdint.h>
 
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/cycles.h"
 
 namespace zvopix::bench {
 
@@ -30,21 +30,16 @@ struct BlockOperands {
     const uint8_t* b() const { return planeB.data() + 5 * kPitch + 7; }
 };
 
-// Registers "<name>/ref" and "<name>/simd", each running `call(operands)`.
-template <class Ref, class Simd>
-void RegisterPair(const std::string& name, Ref ref, Simd simd) {
-    const auto run = [](auto call) {
-        return [call](benchmark::State& state) {
-            BlockOperands ops;
-            for (auto _ : state) {
-                call(ops);
-                benchmark::DoNotOptimize(ops.dst);
-                benchmark::ClobberMemory();
-            }
-        };
-    };
-    benchmark::RegisterBenchmark((name + "/ref").c_str(), run(std::move(ref)));
-    benchmark::RegisterBenchmark((name + "/simd").c_str(), run(std::move(simd)));
+// Times fn(args...) through a pointer the compiler cannot see through, then
+// reports its cycles per call: the body of a row's "/simd" or "/ref" benchmark.
+template <class R, class... P, class... A>
+void TimeCalls(benchmark::State& state, R (*fn)(P...), A... args) {
+    R (*volatile call)(P...) = fn;
+    for (auto _ : state) {
+        call(args...);
+        benchmark::ClobberMemory();
+    }
+    ReportCycles(state, fn, args...);
 }
 
 }  // namespace zvopix::bench

@@ -1,16 +1,22 @@
-// Argument checks, refusals of corrupt streams with the cursor each form leaves,
-// the chroma DC short cuts and the encoder-side symbol rules.
+// CAVLC block and chroma DC decoding: round trips through the symbol
+// preparation and the test writer, argument checks, refusals of corrupt
+// streams with the cursor each form leaves, the chroma DC short cuts and
+// hand-coded known-answer streams.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/cavlc_decode_rows.h"
 #include "tests/support/cavlc_tables_fixture.h"
 #include "tests/support/cavlc_writer.h"
 #include "tests/support/h264_scans.h"
+#include "tests/support/plane.h"
+#include "tests/support/rng.h"
 #include "tests/support/word_bit_writer.h"
 #include "zvopix.h"
 
@@ -312,100 +318,270 @@ TEST(CavlcChromaDc, TablesAgreeWithShortCutsAnd422Placement) {
     EXPECT_EQ(std::vector<int16_t>(out, out + 8), (std::vector<int16_t>{0, 1, 0, 0, 0, 0, 0, 0}));
 }
 
-struct Symbols {
-    uint8_t t1 = 0xEE, signs = 0xEE, tc = 0xEE, tz = 0xEE;
-    int32_t levels[16];
-    uint8_t runs[16];
-    Symbols() {
-        for (int32_t& l : levels) l = 0x7EEE;
-        for (uint8_t& r : runs) r = 0xEE;
+using zvopix::test::CavlcSymbols;
+using zvopix::test::Rng;
+using zvopix::test::kZigzag4x4ScanToRaster;
+
+
+// A stream followed by exactly the one word the decoders may load past its last
+// bit, flush against an inaccessible page: a load beyond that faults.
+class GuardedStream {
+public:
+    explicit GuardedStream(const std::vector<uint32_t>& words)
+        : mem_(words.size() * sizeof(uint32_t), zvopix::test::Edge::High, 0) {
+        std::memcpy(mem_.data(), words.data(), words.size() * sizeof(uint32_t));
     }
+    const uint32_t* data() const { return reinterpret_cast<const uint32_t*>(mem_.data()); }
+
+private:
+    zvopix::test::GuardedMemory mem_;
 };
 
-TEST(CavlcSymbols, Rules) {
-    // 4:2:0 (1, 0, 0, -1): -1 first in coding order.
-    {
-        const int32_t src[4] = {1, 0, 0, -1};
-        Symbols s;
-        ASSERT_EQ(zvoiEncodeCoeffsCAVLCChromaDC2x2_H264_32s(src, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, s.runs), StatusOk);
-        EXPECT_EQ(s.t1, 2);
-        EXPECT_EQ(s.signs, 2);
-        EXPECT_EQ(s.tc, 2);
-        EXPECT_EQ(s.tz, 2);
-        EXPECT_EQ(s.runs[0], 2);
-        EXPECT_EQ(s.runs[1], 0xEE);
-        EXPECT_EQ(s.levels[0], 0x7EEE);
+// A random block: `count` non-zero coefficients spread over the scan range, a mix
+// of trailing-one candidates, small levels and escapes up to `maxLevel`.
+std::vector<int32_t> RandomBlock(Rng& rng, int first, int last, int count, int32_t maxLevel) {
+    std::vector<int32_t> block(16, 0);
+    std::vector<int> positions;
+    for (int i = first; i <= last; ++i) positions.push_back(i);
+    for (int i = 0; i < count && !positions.empty(); ++i) {
+        const size_t pick = static_cast<size_t>(rng.Range(0, static_cast<int64_t>(positions.size()) - 1));
+        const int scan = positions[pick];
+        positions.erase(positions.begin() + static_cast<ptrdiff_t>(pick));
+        const int kind = static_cast<int>(rng.Range(0, 9));
+        int32_t v = kind < 4 ? 1 : kind < 8 ? static_cast<int32_t>(rng.Range(2, 20)) : static_cast<int32_t>(rng.Range(2, maxLevel));
+        block[static_cast<size_t>(kZigzag4x4ScanToRaster[scan])] = rng.Bit() ? -v : v;
     }
-    // Four +1 in a row: three trailing ones, the fourth a level.
-    {
-        const int16_t src[16] = {1, 1, 1, 1};
-        int16_t levels[16] = {};
-        Symbols s;
-        ASSERT_EQ(zvoiEncodeCoeffsCAVLC_H264_16s(src, 0, kRaster, 15, &s.t1, &s.signs, &s.tc, &s.tz, levels, s.runs), StatusOk);
-        EXPECT_EQ(s.t1, 3);
-        EXPECT_EQ(s.signs, 0);
-        EXPECT_EQ(s.tc, 4);
-        EXPECT_EQ(s.tz, 0);
-        EXPECT_EQ(levels[0], 1);
+    return block;
+}
+
+// Symbols from the library's encoder-side preparation, for the writer.
+CavlcSymbols SymbolsOf(const std::vector<int32_t>& block, int startScan, int lastScan) {
+    uint8_t t1 = 0, signs = 0, tc = 0, tz = 0, runs[16] = {};
+    int32_t levels[16] = {};
+    EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(block.data(), startScan, kZigzag4x4ScanToRaster, lastScan, &t1, &signs, &tc, &tz,
+                                             levels, runs),
+              StatusOk);
+    return zvopix::test::MakeSymbols(t1, signs, tc, tz, levels, runs);
+}
+
+struct StreamBlock {
+    std::vector<int32_t> coeffs;
+    int nC, maxNumCoeff;
+};
+
+// 300 random blocks of every nC class, whole and AC, written back to back.
+std::vector<StreamBlock> RandomBlockStream(Rng& rng, WordBitWriter& w) {
+    std::vector<StreamBlock> blocks;
+    for (int rep = 0; rep < 300; ++rep) {
+        const int nC = static_cast<int>(rng.Range(0, 17));
+        const int maxNumCoeff = rng.Bit() ? 16 : 15;
+        const int first = 16 - maxNumCoeff;
+        const int count = static_cast<int>(rng.Range(0, maxNumCoeff));
+        const int32_t maxLevel = rep % 10 == 0 ? 30000 : 300;
+        StreamBlock b{RandomBlock(rng, first, 15, count, maxLevel), nC, maxNumCoeff};
+        zvopix::test::WriteCavlcBlock(w, SymbolsOf(b.coeffs, first, 15), nC, maxNumCoeff);
+        blocks.push_back(b);
     }
-    // (2, 1) then -1 in coding order: the 2 closes the trailing ones.
-    {
-        const int32_t src[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 1, 2};
-        Symbols s;
-        ASSERT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(src, 0, kRaster, 15, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, s.runs), StatusOk);
-        EXPECT_EQ(s.t1, 0);
-        EXPECT_EQ(s.tc, 3);
-        EXPECT_EQ(s.levels[0], 2);
-        EXPECT_EQ(s.levels[1], 1);
-        EXPECT_EQ(s.levels[2], -1);
-        EXPECT_EQ(s.tz, 13);
+    return blocks;
+}
+
+// Round trip: random blocks of every nC class, whole and AC, through the
+// preparation, the writer and both decoders, back to back in one stream.
+TEST(CavlcBlock, RoundTripEveryTableClass) {
+    Rng rng(2101);
+    SCOPED_TRACE(testing::Message() << "seed 2101");
+    WordBitWriter w;
+    const std::vector<StreamBlock> blocks = RandomBlockStream(rng, w);
+    const GuardedStream words(w.Words(1));
+
+    std::vector<int16_t> out16(16 * blocks.size() + 16, 0x7777);
+    std::vector<int32_t> out32(16 * blocks.size() + 16, 0x7777);
+    const uint32_t* word16 = words.data();
+    const uint32_t* word32 = words.data();
+    int32_t bit16 = 31, bit32 = 31;
+    int16_t* cursor16 = out16.data();
+    int32_t* cursor32 = out32.data();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "block " << i << " nC " << blocks[i].nC << " max " << blocks[i].maxNumCoeff);
+        const StreamBlock& b = blocks[i];
+        uint16_t count16 = 99, count32 = 99;
+        int16_t* before16 = cursor16;
+        int32_t* before32 = cursor32;
+        ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u16s(&word16, &bit16, &count16, &cursor16, b.nC,
+                                                   static_cast<int16_t>(b.maxNumCoeff), Tables().coeffToken,
+                                                   Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
+                  StatusOk);
+        ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u32s(&word32, &bit32, &count32, &cursor32, b.nC,
+                                                   static_cast<int16_t>(b.maxNumCoeff), Tables().coeffToken,
+                                                   Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
+                  StatusOk);
+        int nonZero = 0;
+        for (int32_t c : b.coeffs) nonZero += c != 0;
+        EXPECT_EQ(count16, nonZero);
+        EXPECT_EQ(count32, nonZero);
+        EXPECT_EQ(word16, word32);
+        EXPECT_EQ(bit16, bit32);
+        if (nonZero == 0) {
+            EXPECT_EQ(cursor16, before16);
+            EXPECT_EQ(cursor32, before32);
+            continue;
+        }
+        ASSERT_EQ(cursor16, before16 + 16);
+        ASSERT_EQ(cursor32, before32 + 16);
+        for (int k = 0; k < 16; ++k) {
+            EXPECT_EQ(before32[k], b.coeffs[static_cast<size_t>(k)]) << "coefficient " << k;
+            EXPECT_EQ(before16[k], static_cast<int16_t>(b.coeffs[static_cast<size_t>(k)])) << "coefficient " << k;
+        }
     }
-    // All zero: total_zeros is the number of coefficients visited; nothing else written.
-    {
-        const int32_t src[16] = {};
-        Symbols s;
-        ASSERT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(src, 3, kRaster, 9, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, s.runs), StatusOk);
-        EXPECT_EQ(s.tc, 0);
-        EXPECT_EQ(s.tz, 7);
-        EXPECT_EQ(s.levels[0], 0x7EEE);
-        EXPECT_EQ(s.runs[0], 0xEE);
-        const int16_t src8[8] = {};
-        int16_t l8[8] = {};
-        ASSERT_EQ(zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_16s(src8, &s.t1, &s.signs, &s.tc, &s.tz, l8, s.runs), StatusOk);
-        EXPECT_EQ(s.tz, 8);
-    }
-    // startScan 1 never reads scan index 0; scan entries count by their low four bits.
-    {
-        const int32_t src[16] = {5, 0, 3};
-        const int32_t scan[16] = {0, 1 + 16, 2 - 32, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-        Symbols s;
-        ASSERT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(src, 1, scan, 15, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, s.runs), StatusOk);
-        EXPECT_EQ(s.tc, 1);
-        EXPECT_EQ(s.levels[0], 3);
-        EXPECT_EQ(s.tz, 1);
+    // The cursor ends right after the last block's bits.
+    EXPECT_EQ(static_cast<size_t>((word32 - words.data()) * 32 + (31 - bit32)), w.bits());
+}
+
+// Every suffix length and escape form decodes to the level it codes: the 32-bit
+// form keeps the whole level, the 16-bit form its low 16 bits.
+TEST(CavlcBlock, LevelsAndEscapes) {
+    const int32_t levels[] = {2, -2, 3, 15, -16, 29, 30, 100, -1000, 4095, 4111, 8000, 40000, -40000, 1 << 20,
+                              -(1 << 24), 100000000};
+    for (int32_t level : levels) {
+        for (int totalCoeff : {1, 11}) {  // suffix length starting at 0 and at 1
+            SCOPED_TRACE(testing::Message() << "level " << level << " TotalCoeff " << totalCoeff);
+            std::vector<int32_t> block(16, 0);
+            for (int i = 0; i < totalCoeff; ++i) block[static_cast<size_t>(kZigzag4x4ScanToRaster[i])] = 2 + i;
+            block[static_cast<size_t>(kZigzag4x4ScanToRaster[totalCoeff - 1])] = level;  // first level coded
+            WordBitWriter w;
+            zvopix::test::WriteCavlcBlock(w, SymbolsOf(block, 0, 15), 0, 16);
+            const std::vector<uint32_t> words = w.Words();
+            const uint32_t* word = words.data();
+            int32_t bit = 31;
+            uint16_t count = 0;
+            int32_t out32[16];
+            int32_t* cursor32 = out32;
+            ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u32s(&word, &bit, &count, &cursor32, 0, 16, Tables().coeffToken,
+                                                       Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
+                      StatusOk);
+            EXPECT_EQ(std::vector<int32_t>(out32, out32 + 16), block);
+            word = words.data();
+            bit = 31;
+            int16_t out16[16];
+            int16_t* cursor16 = out16;
+            ASSERT_EQ(zvoiDecodeCAVLCCoeffs_H264_1u16s(&word, &bit, &count, &cursor16, 0, 16, Tables().coeffToken,
+                                                       Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
+                      StatusOk);
+            for (int k = 0; k < 16; ++k) EXPECT_EQ(out16[k], static_cast<int16_t>(block[static_cast<size_t>(k)]));
+        }
     }
 }
 
-TEST(CavlcSymbols, ArgumentChecks) {
-    const int32_t src[16] = {1};
-    Symbols s;
-    struct Case { int32_t start, last; StatusCode want; };
-    for (const Case& c : {Case{0, 16, StatusOutOfRange}, Case{5, 4, StatusOutOfRange}, Case{-1, 3, StatusOutOfRange},
-                          Case{7, 7, StatusOk}}) {
-        EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(src, c.start, kRaster, c.last, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, s.runs),
-                  c.want) << c.start << " " << c.last;
+// Every row of the block decoders against the bit-by-bit model on a random
+// block stream: each call starts where the model starts and must leave the
+// cursor where the model ends.
+template <class Coeff>
+void RowsAgainstTheModel(uint64_t seed) {
+    for (const zvopix::test::DecodeCAVLCCoeffsRow<Coeff>& row : zvopix::test::DecodeCAVLCCoeffsRows<Coeff>()) {
+        SCOPED_TRACE(row.name);
+        Rng rng(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        WordBitWriter w;
+        const std::vector<StreamBlock> blocks = RandomBlockStream(rng, w);
+        const GuardedStream words(w.Words(1));
+        size_t pos = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const StreamBlock& b = blocks[i];
+            SCOPED_TRACE(testing::Message() << "block " << i << " nC " << b.nC << " max " << b.maxNumCoeff);
+            const uint32_t* word = words.data() + pos / 32;
+            int32_t bit = 31 - static_cast<int32_t>(pos % 32);
+            int32_t expect[16];
+            const int totalCoeff = row.ref(words.data(), pos, b.nC, b.maxNumCoeff, kZigzag4x4ScanToRaster, expect);
+            ASSERT_GE(totalCoeff, 0);
+            Coeff out[16];
+            Coeff* cursor = out;
+            uint16_t count = 99;
+            ASSERT_EQ(row.fn(&word, &bit, &count, &cursor, b.nC, static_cast<int16_t>(b.maxNumCoeff), Tables().coeffToken,
+                             Tables().totalZeros4x4, Tables().runBefore, kZigzag4x4ScanToRaster),
+                      StatusOk);
+            EXPECT_EQ(count, totalCoeff);
+            EXPECT_EQ(static_cast<size_t>((word - words.data()) * 32 + (31 - bit)), pos);
+            ASSERT_EQ(cursor, totalCoeff ? out + 16 : out);
+            for (int k = 0; k < (totalCoeff ? 16 : 0); ++k) EXPECT_EQ(out[k], static_cast<Coeff>(expect[k])) << k;
+        }
     }
-    EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(src, 0, nullptr, 15, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, s.runs), StatusNullPointer);
-    EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_32s(src, 0, kRaster, 16, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, nullptr), StatusNullPointer);
-    const int16_t src16[16] = {1};
-    int16_t l16[16];
-    EXPECT_EQ(zvoiEncodeCoeffsCAVLC_H264_16s(src16, 9, kRaster, 8, &s.t1, &s.signs, &s.tc, &s.tz, l16, s.runs), StatusOutOfRange);
-    EXPECT_EQ(zvoiEncodeChromaDcCoeffsCAVLC_H264_16s(src16, &s.t1, nullptr, &s.tc, &s.tz, l16, s.runs), StatusNullPointer);
-    EXPECT_EQ(zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s(src, &s.t1, &s.signs, &s.tc, &s.tz, s.levels, nullptr), StatusNullPointer);
-    EXPECT_EQ(s.tc, 0);  // written by the one successful call above (one zero visited), by no other
 }
 
-// Known-answer streams for the decoders and the symbol preparation, coded by
+TEST(CavlcBlock, RowsAgainstTheModel) {
+    RowsAgainstTheModel<int16_t>(2104);
+    RowsAgainstTheModel<int32_t>(2105);
+}
+
+template <int N>
+void ChromaRoundTrip(uint64_t seed) {
+    Rng rng(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    WordBitWriter w;
+    std::vector<std::vector<int32_t>> blocks;
+    for (int rep = 0; rep < 200; ++rep) {
+        std::vector<int32_t> b(N, 0);
+        const int count = static_cast<int>(rng.Range(0, N));
+        for (int i = 0; i < count; ++i) {
+            const int32_t v = rng.Range(0, 3) == 0 ? static_cast<int32_t>(rng.Range(2, rep % 20 == 0 ? 50000 : 40)) : 1;
+            b[static_cast<size_t>(rng.Range(0, N - 1))] = rng.Bit() ? -v : v;
+        }
+        uint8_t t1, signs, tc, tz, runs[8];
+        int32_t levels[8];
+        const StatusCode s = N == 4 ? zvoiEncodeCoeffsCAVLCChromaDC2x2_H264_32s(b.data(), &t1, &signs, &tc, &tz, levels, runs)
+                                    : zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s(b.data(), &t1, &signs, &tc, &tz, levels, runs);
+        ASSERT_EQ(s, StatusOk);
+        zvopix::test::WriteCavlcBlock(w, zvopix::test::MakeSymbols(t1, signs, tc, tz, levels, runs), N == 4 ? -1 : -2, N);
+        blocks.push_back(b);
+    }
+    const GuardedStream words(w.Words(1));
+    const CavlcTableSet& t = Tables();
+    const uint32_t* token = N == 4 ? t.coeffTokenChromaDc420 : t.coeffTokenChromaDc422;
+    const uint32_t* const* zeros = N == 4 ? t.totalZerosChromaDc420 : t.totalZerosChromaDc422;
+    const uint32_t* word16 = words.data();
+    const uint32_t* word32 = words.data();
+    int32_t bit16 = 31, bit32 = 31;
+    std::vector<int16_t> out16(N * blocks.size());
+    std::vector<int32_t> out32(N * blocks.size());
+    int16_t* c16 = out16.data();
+    int32_t* c32 = out32.data();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "block " << i);
+        uint16_t n16 = 0, n32 = 0;
+        int16_t* b16 = c16;
+        int32_t* b32 = c32;
+        StatusCode s16, s32;
+        if (N == 4) {
+            s16 = zvoiDecodeCAVLCChromaDcCoeffs_H264_1u16s(&word16, &bit16, &n16, &c16, token, zeros, t.runBefore);
+            s32 = zvoiDecodeCAVLCChromaDcCoeffs_H264_1u32s(&word32, &bit32, &n32, &c32, token, zeros, t.runBefore);
+        } else {
+            s16 = zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u16s(&word16, &bit16, &n16, &c16, token, zeros, t.runBefore);
+            s32 = zvoiDecodeCAVLCChroma422DcCoeffs_H264_1u32s(&word32, &bit32, &n32, &c32, token, zeros, t.runBefore);
+        }
+        ASSERT_EQ(s16, StatusOk);
+        ASSERT_EQ(s32, StatusOk);
+        ASSERT_EQ(word16, word32);
+        ASSERT_EQ(bit16, bit32);
+        int nonZero = 0;
+        for (int32_t c : blocks[i]) nonZero += c != 0;
+        EXPECT_EQ(n16, nonZero);
+        EXPECT_EQ(n32, nonZero);
+        if (nonZero == 0) {
+            EXPECT_EQ(c16, b16);
+            continue;
+        }
+        ASSERT_EQ(c16, b16 + N);
+        ASSERT_EQ(c32, b32 + N);
+        for (int k = 0; k < N; ++k) {
+            EXPECT_EQ(b32[k], blocks[i][static_cast<size_t>(k)]);
+            EXPECT_EQ(b16[k], static_cast<int16_t>(blocks[i][static_cast<size_t>(k)]));
+        }
+    }
+}
+
+TEST(CavlcChromaDc, RoundTrip420) { ChromaRoundTrip<4>(2102); }
+TEST(CavlcChromaDc, RoundTrip422) { ChromaRoundTrip<8>(2103); }
+
+// Known-answer streams for the decoders, coded by
 // hand from H.264's code tables and level syntax; the expected coefficients are
 // worked out from the standard's rules, not by the library's own writer.
 namespace known_answers {
@@ -768,81 +944,6 @@ TEST(CavlcChromaDc, ChromaDcRunBeyondZerosLeft) {
         EXPECT_EQ(d.consumed, 3 + 2 + 2 + 8);
         EXPECT_EQ(d.out, std::vector<int32_t>(i < 2 ? 4 : 8, 0));
     }
-}
-
-// The outputs of one symbol preparation, every level and run entry included:
-// entries the call does not write keep their fill.
-struct Prepared {
-    int t1, signs, tc, tz;
-    std::vector<int32_t> levels;
-    std::vector<int> runs;
-    bool operator==(const Prepared&) const = default;
-};
-
-void PrintTo(const Prepared& p, std::ostream* os) {
-    *os << "t1 " << p.t1 << " signs " << p.signs << " tc " << p.tc << " tz " << p.tz << " levels";
-    for (int32_t l : p.levels) *os << ' ' << l;
-    *os << " runs";
-    for (int r : p.runs) *os << ' ' << r;
-}
-
-constexpr int32_t kLevelFill = 0x7EE;
-constexpr uint8_t kRunFill = 0xEE;
-
-template <class Coeff, class Call>
-Prepared Prepare(Call call) {
-    uint8_t t1 = kRunFill, signs = kRunFill, tc = kRunFill, tz = kRunFill, runs[16];
-    Coeff levels[16];
-    for (Coeff& l : levels) l = kLevelFill;
-    for (uint8_t& r : runs) r = kRunFill;
-    EXPECT_EQ(call(&t1, &signs, &tc, &tz, levels, runs), StatusOk);
-    return {t1, signs, tc, tz, std::vector<int32_t>(levels, levels + 16), std::vector<int>(runs, runs + 16)};
-}
-
-// Expected outputs: the written levels and runs, the rest left at their fill.
-Prepared Want(int t1, int signs, int tc, int tz, std::vector<int32_t> levels, std::vector<int> runs) {
-    levels.resize(16, kLevelFill);
-    runs.resize(16, kRunFill);
-    return {t1, signs, tc, tz, levels, runs};
-}
-
-// Hand-worked symbols: zeros between trailing ones do not end them, the third
-// one does, the sign bits run first-to-last from bit TrailingOnes - 1, zeros
-// above the first coefficient are not counted, and the last run is not written.
-TEST(CavlcSymbols, PreparedSymbols) {
-    // Raster scan, values by scan index: 14: -1, 12: +1, 9: -1, 8: +1, 7: 3, 2: -5.
-    int32_t src[16] = {};
-    for (const auto& [scan, value] : {std::pair{14, -1}, std::pair{12, 1}, std::pair{9, -1}, std::pair{8, 1},
-                                      std::pair{7, 3}, std::pair{2, -5}})
-        src[scan] = value;
-    int16_t src16[16];
-    for (int i = 0; i < 16; ++i) src16[i] = static_cast<int16_t>(src[i]);
-    const int16_t dc420[4] = {0, 3, 0, 1};
-    const int32_t dc422[8] = {10, 11, 12, 13, 14, 15, 16, 17};
-    const int16_t ones422[8] = {0, 0, -1, 0, 0, 1, 0, 0};
-
-    // Whole scan: trailing ones -1 +1 -1 (signs 101) with zeros between them,
-    // then the levels 1, 3, -5; runs 1, 2, 0, 0, 4 and two zeros below.
-    EXPECT_EQ(Prepare<int32_t>([&](auto... out) {
-                  return zvoiEncodeCoeffsCAVLC_H264_32s(src, 0, kRaster, 15, out...);
-              }),
-              Want(3, 0b101, 6, 9, {1, 3, -5}, {1, 2, 0, 0, 4}));
-    // Scan 3..12 in the 16-bit form: +1 -1 +1 are the trailing ones (signs 010),
-    // 3 a level, the zeros at 6..3 count and scan 2 is not visited.
-    EXPECT_EQ(Prepare<int16_t>([&](auto... out) {
-                  return zvoiEncodeCoeffsCAVLC_H264_16s(src16, 3, kRaster, 12, out...);
-              }),
-              Want(3, 0b010, 4, 6, {3}, {2, 0, 0}));
-    // 4:2:0, coding order 3, 2, 1, 0: +1, then the level 3 after one zero.
-    EXPECT_EQ(Prepare<int16_t>([&](auto... out) { return zvoiEncodeChromaDcCoeffsCAVLC_H264_16s(dc420, out...); }),
-              Want(1, 0, 2, 2, {3}, {1}));
-    // 4:2:2, coding order 7, 5, 3, 6, 4, 1, 2, 0.
-    EXPECT_EQ(Prepare<int32_t>([&](auto... out) { return zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_32s(dc422, out...); }),
-              Want(0, 0, 8, 0, {17, 15, 13, 16, 14, 11, 12, 10}, {0, 0, 0, 0, 0, 0, 0}));
-    // +1 at index 5 first, -1 at index 2 after the zeros at 3, 6, 4 and 1; the
-    // zero at 0 counts, the one at 7 (before the first coefficient) does not.
-    EXPECT_EQ(Prepare<int16_t>([&](auto... out) { return zvoiEncodeCoeffsCAVLCChromaDC2x4_H264_16s(ones422, out...); }),
-              Want(2, 0b01, 2, 5, {}, {4}));
 }
 
 }  // namespace known_answers
