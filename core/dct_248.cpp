@@ -71,13 +71,14 @@ ZVOPIX_INLINE __m128i FwdRow(__m128i y, const FwdRowWeights& W) {
                            _mm_srai_epi32(_mm_add_epi32(x4567, round), 20));
 }
 
-void DCT2x4x8Frw_16s(int16_t* block) {
+StatusCode DCT2x4x8Frw_16s(int16_t* block) {
     __m128i p[8];
     for (int y = 0; y < 8; ++y) p[y] = simd::Load16(block + 8 * y);
     __m128i v[8];
     FwdFourPoint(Adds(p[0], p[1]), Adds(p[2], p[3]), Adds(p[4], p[5]), Adds(p[6], p[7]), v);
     FwdFourPoint(Subs(p[0], p[1]), Subs(p[2], p[3]), Subs(p[4], p[5]), Subs(p[6], p[7]), v + 4);
     for (int r = 0; r < 8; ++r) simd::Store16(block + 8 * r, FwdRow(v[r], kFwdRowWeights[r & 1]));
+    return StatusOk;
 }
 
 // ---- inverse ----
@@ -133,7 +134,7 @@ ZVOPIX_INLINE void InvFourPoint(__m128i r0, __m128i r1, __m128i r2, __m128i r3, 
     out[3] = _mm_srai_epi16(Adds(Subs(t0, m0), r), 6);
 }
 
-void DCT2x4x8Inv_16s(int16_t* block) {
+StatusCode DCT2x4x8Inv_16s(int16_t* block) {
     // Row step on the transposed block: c[u] holds coefficient u of all eight rows.
     __m128i c[8];
     for (int v = 0; v < 8; ++v) c[v] = simd::Load16(block + 8 * v);
@@ -162,6 +163,7 @@ void DCT2x4x8Inv_16s(int16_t* block) {
         simd::Store16(block + 8 * (2 * k), Adds(S[k], D[k]));
         simd::Store16(block + 8 * (2 * k + 1), Subs(S[k], D[k]));
     }
+    return StatusOk;
 }
 
 }  // namespace
@@ -169,12 +171,10 @@ void DCT2x4x8Inv_16s(int16_t* block) {
 
 ZVOPIX_EXPORT StatusCode zvoiDCT2x4x8Frw_16s_C1I(int16_t* srcDst) {
     if (!srcDst) return StatusNullPointer;
-    zvopix::DCT2x4x8Frw_16s(srcDst);
-    return StatusOk;
+    return zvopix::DCT2x4x8Frw_16s(srcDst);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiDCT2x4x8Inv_16s_C1I(int16_t* srcDst) {
     if (!srcDst) return StatusNullPointer;
-    zvopix::DCT2x4x8Inv_16s(srcDst);
-    return StatusOk;
+    return zvopix::DCT2x4x8Inv_16s(srcDst);
 }

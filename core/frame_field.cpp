@@ -11,7 +11,7 @@
 namespace zvopix {
 namespace {
 
-void FrameFieldSADBlock16x16_8u32s(const uint8_t* src, int32_t pitch, int32_t* frame, int32_t* field) {
+StatusCode FrameFieldSADBlock16x16_8u32s(const uint8_t* src, int32_t pitch, int32_t* frame, int32_t* field) {
     __m128i a = simd::Load16(src), b = simd::Load16(Row(src, pitch, 1));
     __m128i frameSum = _mm_setzero_si128(), fieldSum = _mm_setzero_si128();
     for (int y = 0; y < 14; ++y) {  // a = row y, b = row y + 1
@@ -24,6 +24,7 @@ void FrameFieldSADBlock16x16_8u32s(const uint8_t* src, int32_t pitch, int32_t* f
     frameSum = _mm_add_epi64(frameSum, _mm_sad_epu8(a, b));  // rows 14 and 15
     *frame = static_cast<int32_t>(simd::SadTotal(frameSum));
     *field = static_cast<int32_t>(simd::SadTotal(fieldSum));
+    return StatusOk;
 }
 
 // |a - b| of signed 16-bit lanes, exact as an unsigned 16-bit value, added to
@@ -34,7 +35,7 @@ ZVOPIX_INLINE __m128i AccumulateAbsDiff16s(__m128i acc, __m128i a, __m128i b) {
 }
 
 // Each difference and each sum is exact: 14 pairs x 16 columns of up to 65535.
-void FrameFieldSADBlock16x16_16s32s(const int16_t* src, int32_t pitch, int32_t* frame, int32_t* field) {
+StatusCode FrameFieldSADBlock16x16_16s32s(const int16_t* src, int32_t pitch, int32_t* frame, int32_t* field) {
     const int16_t* r0 = src;
     const int16_t* r1 = Row(src, pitch, 1);
     __m128i a0 = simd::Load16(r0), a1 = simd::Load16(r0 + 8);
@@ -54,6 +55,7 @@ void FrameFieldSADBlock16x16_16s32s(const int16_t* src, int32_t pitch, int32_t* 
     constexpr int32_t kBias = 14 * 16 * 32768;
     *frame = simd::HorizontalSum32(frameSum) + kBias;
     *field = simd::HorizontalSum32(fieldSum) + kBias;
+    return StatusOk;
 }
 
 ZVOPIX_INLINE __m128i AbsDiffU8(__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); }
@@ -112,15 +114,13 @@ int32_t EdgesDetectBlock16x16_16u(const uint16_t* src, int32_t pitch, uint16_t t
 ZVOPIX_EXPORT StatusCode zvoiFrameFieldSAD16x16_8u32s_C1R(const uint8_t* src, int32_t srcPitch, int32_t* frame,
                                                           int32_t* field) {
     if (!src || !frame || !field) return StatusNullPointer;
-    zvopix::FrameFieldSADBlock16x16_8u32s(src, srcPitch, frame, field);
-    return StatusOk;
+    return zvopix::FrameFieldSADBlock16x16_8u32s(src, srcPitch, frame, field);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiFrameFieldSAD16x16_16s32s_C1R(const int16_t* src, int32_t srcPitch, int32_t* frame,
                                                            int32_t* field) {
     if (!src || !frame || !field) return StatusNullPointer;
-    zvopix::FrameFieldSADBlock16x16_16s32s(src, srcPitch, frame, field);
-    return StatusOk;
+    return zvopix::FrameFieldSADBlock16x16_16s32s(src, srcPitch, frame, field);
 }
 
 ZVOPIX_EXPORT StatusCode zvoiEdgesDetect16x16_8u_C1R(const uint8_t* src, int32_t srcPitch, uint8_t threshold,

@@ -144,10 +144,22 @@ inline constexpr DiffKernelTable GetDiffKernels8x8 = OneRefTable<8, 8>();
 inline constexpr DiffKernelTable GetDiffKernels8x4 = OneRefTable<8, 4>();
 inline constexpr DiffKernelTable GetDiffKernels4x4 = OneRefTable<4, 4>();
 
+// The slot of the one-reference tables: the code's bits 2-3 in place, plus 1
+// when the prediction is written.
+ZVOPIX_INLINE uint32_t GetDiffSlot(int32_t halfCode, const int16_t* pred) {
+    return static_cast<uint32_t>((halfCode & 12) + (pred ? 1 : 0));
+}
+
 inline constexpr DiffKernelBiTable GetDiffBKernels16x16 = TwoRefTable<16, 16>();
 inline constexpr DiffKernelBiTable GetDiffBKernels16x8 = TwoRefTable<16, 8>();
 inline constexpr DiffKernelBiTable GetDiffBKernels8x16 = TwoRefTable<8, 16>();
 inline constexpr DiffKernelBiTable GetDiffBKernels8x8 = TwoRefTable<8, 8>();
 inline constexpr DiffKernelBiTable GetDiffBKernels8x4 = TwoRefTable<8, 4>();
+
+// The slot of the two-reference tables: the first code's bits 2-3 shifted down,
+// the second's in place.
+ZVOPIX_INLINE uint32_t GetDiffBSlot(int32_t code1, int32_t code2) {
+    return static_cast<uint32_t>(HalfCodeIndex(code1) + (code2 & 12));
+}
 
 }  // namespace zvopix

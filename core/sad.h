@@ -235,7 +235,8 @@ constexpr std::array<HalfSampleMetricKernel<T>, 4> HalfSampleMetricTable(std::in
     return {&HalfSampleMetricBlock<T, M, W, H, kHalfCodeOrder[S]>...};
 }
 template <class T, BlockMetric M, int W, int H>
-inline constexpr auto kHalfSampleMetricTable = HalfSampleMetricTable<T, M, W, H>(std::make_index_sequence<4>());
+inline constexpr std::array<HalfSampleMetricKernel<T>, 4> kHalfSampleMetricTable =
+    HalfSampleMetricTable<T, M, W, H>(std::make_index_sequence<4>());
 
 inline constexpr auto SAD16x16Kernels_16u = kHalfSampleMetricTable<uint16_t, BlockMetric::Sad, 16, 16>;
 inline constexpr auto SAD16x16Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Sad, 16, 16>;
@@ -246,8 +247,13 @@ inline constexpr auto SAD4x4Kernels_16u = kHalfSampleMetricTable<uint16_t, Block
 inline constexpr auto SSD8x8Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 8, 8>;
 inline constexpr auto SSD4x4Kernels_8u = kHalfSampleMetricTable<uint8_t, BlockMetric::Ssd, 4, 4>;
 
-// The 4x4 8-bit SAD has no table: it always measures at the full-sample position
-// and returns the sum.
-inline constexpr auto SadBlock4x4_8u = &HalfSampleMetricSum<uint8_t, BlockMetric::Sad, 4, 4, HalfSample::Full>;
+// The slot of every table above: bits 2-3 of the code, whatever the others hold.
+ZVOPIX_INLINE uint32_t HalfSampleMetricSlot(int32_t halfCode) {
+    return static_cast<uint32_t>(HalfCodeIndex(halfCode));
+}
+
+// The 4x4 8-bit SAD has no table: it always measures at the full-sample position.
+inline constexpr HalfSampleMetricKernel<uint8_t> SADBlock4x4_8u =
+    &HalfSampleMetricBlock<uint8_t, BlockMetric::Sad, 4, 4, HalfSample::Full>;
 
 }  // namespace zvopix

@@ -25,8 +25,8 @@ README_ROWS = [
     "TransformDequantLumaDC_H264",
 ]
 README_SPEEDUP_ROWS = [
-    "CopyBlock16x16HV0_8u", "CopyBlock8x8HV0_8u", "AverageBlock16x16_8u", "SADBlock16x16_8u", "SadBlock8x8V_8u",
-    "SsdBlock8x8HV_8u", "DiffBlock16x16HV_8u16s", "SqrDiffBlock16x16HV_8u", "DCT8x8InvAANT_16s8u",
+    "CopyBlock16x16HV0_8u", "CopyBlock8x8HV0_8u", "AverageBlock16x16_8u", "SADBlock16x16_8u", "SADBlock8x8V_8u",
+    "SSDBlock8x8HV_8u", "DiffBlock16x16HV_8u16s", "SqrDiffBlock16x16HV_8u", "DCT8x8InvAANT_16s8u",
     "ScanInvZigzag", "InvTransformAdd8x8_H264_16s8u", "DequantTransformAdd4x4", "TransformDequantLumaDC4x4",
     "DecodeCAVLCCoeffs_H264_1u16s",
 ]

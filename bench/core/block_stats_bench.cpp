@@ -1,16 +1,16 @@
-// Squared differences, sums of differences and block statistics: each kernel
-// against its scalar reference model.
-#include <benchmark/benchmark.h>
-
+// Squared differences, sums of differences and block statistics: the
+// representative rows of tests/support/sqr_diff_rows.h, sums_diff_rows.h and
+// block_stats_rows.h, each kernel against its scalar model.
 #include <stdint.h>
 
-#include <string>
 #include <vector>
 
 #include "bench/support/bench_util.h"
-#include "core/block_stats.h"
-#include "tests/support/ref_block_stats.h"
-#include "zvopix.h"
+#include "bench/support/register_rows.h"
+#include "bench/support/time_calls.h"
+#include "tests/support/block_stats_rows.h"
+#include "tests/support/sqr_diff_rows.h"
+#include "tests/support/sums_diff_rows.h"
 
 namespace zvopix::bench {
 namespace {
@@ -36,132 +36,68 @@ Operands& Data() {
     return d;
 }
 
-template <class F>
-void Add(const std::string& kernel, const char* variant, F f) {
-    benchmark::RegisterBenchmark((kernel + "/" + variant).c_str(), [f](benchmark::State& state) {
-        Operands& d = Data();
-        for (auto _ : state) {
-            f(d);
-            benchmark::ClobberMemory();
-        }
-    });
+void RunSqrDiff(benchmark::State& state, const test::SqrDiffRow& row, bool useRef) {
+    Operands& d = Data();
+    if (useRef) TimeCalls(state, row.ref, d.a.data(), kPitch, d.b.data(), kPitch, row.param.halfCode, &d.out);
+    else TimeCalls(state, row.fn, d.a.data(), kPitch, d.b.data(), kPitch, &d.out);
 }
 
-template <class Ref, class Simd>
-void AddPair(const std::string& kernel, Ref ref, Simd simd) {
-    Add(kernel, "ref", ref);
-    Add(kernel, "simd", simd);
+void RunSqrDiffB(benchmark::State& state, const test::SqrDiffBRow& row, bool useRef) {
+    Operands& d = Data();
+    TimeRow(state, row, useRef, d.a.data(), kPitch, d.b.data(), kPitch, row.param.code1, d.c.data(), kPitch,
+            row.param.code2, &d.out);
 }
 
-template <int kCode>
-void AddSqrDiff(const char* name) {
-    AddPair(
-        name, [](Operands& d) { test::RefSqrDiff16x16(d.a.data(), kPitch, d.b.data(), kPitch, kCode, &d.out); },
-        [](Operands& d) { SqrDiffBlock16x16<HalfSampleOfCode(kCode)>(d.a.data(), kPitch, d.b.data(), kPitch, &d.out); });
+void RunSubSad(benchmark::State& state, const test::SubSadRow& row, bool useRef) {
+    Operands& d = Data();
+    TimeRow(state, row, useRef, d.a.data(), kPitch, d.b.data(), kPitch, d.diff, 16, &d.out);
 }
 
-// Pairs other than the full-sample one are reached through the export's table.
-template <int kCode1, int kCode2>
-void AddSqrDiffB(const char* name) {
-    AddPair(
-        name,
-        [](Operands& d) {
-            test::RefSqrDiff16x16B(d.a.data(), kPitch, d.b.data(), kPitch, kCode1, d.c.data(), kPitch, kCode2, &d.out);
-        },
-        [](Operands& d) {
-            zvoiSqrDiff16x16B_8u32s(d.a.data(), kPitch, d.b.data(), kPitch, kCode1, d.c.data(), kPitch, kCode2,
-                                    &d.out);
-        });
+void RunSumsDiff8u(benchmark::State& state, const test::SumsDiffRow<uint8_t, int16_t>& row, bool useRef) {
+    Operands& d = Data();
+    int16_t* diff = row.param.withDiff ? d.diff : nullptr;
+    if (useRef) TimeCalls(state, row.ref, row.shape.width, d.a.data(), kPitch, d.b.data(), kPitch, d.sums16, diff);
+    else TimeCalls(state, row.fn, d.a.data(), kPitch, d.b.data(), kPitch, d.sums16, diff);
 }
 
-template <int kHeight, int kCode>
-void AddVarMeanDiff(const char* name) {
-    AddPair(
-        name,
-        [](Operands& d) {
-            test::RefVarMeanDiff(kHeight, kCode, d.a.data(), kPitch, d.b.data(), kPitch, d.srcSum, d.var, d.mean);
-        },
-        [](Operands& d) {
-            VarMeanDiffBlock<kHeight, HalfSampleOfCode(kCode)>(d.a.data(), kPitch, d.b.data(), kPitch, d.srcSum, d.var, d.mean);
-        });
+void RunSumsDiff16u(benchmark::State& state, const test::SumsDiffRow<uint16_t, int32_t>& row, bool useRef) {
+    Operands& d = Data();
+    int16_t* diff = row.param.withDiff ? d.diff : nullptr;
+    if (useRef) TimeCalls(state, row.ref, row.shape.width, d.wa.data(), kPitch, d.wb.data(), kPitch, d.sums32, diff);
+    else TimeCalls(state, row.fn, d.wa.data(), kPitch, d.wb.data(), kPitch, d.sums32, diff);
 }
 
-template <int kSize>
-void AddSumsDiff(const char* sumsOnly, const char* withDiff, const char* wide, const char* wideSumsOnly) {
-    AddPair(
-        sumsOnly,
-        [](Operands& d) { test::RefSumsDiff_8u16s(kSize, d.a.data(), kPitch, d.b.data(), kPitch, d.sums16, nullptr); },
-        [](Operands& d) { SumsDiffBlocks4x4_8u16s<kSize>(d.a.data(), kPitch, d.b.data(), kPitch, d.sums16); });
-    AddPair(
-        withDiff,
-        [](Operands& d) { test::RefSumsDiff_8u16s(kSize, d.a.data(), kPitch, d.b.data(), kPitch, d.sums16, d.diff); },
-        [](Operands& d) {
-            SumsDiffBlocks4x4WithDiff_8u16s<kSize>(d.a.data(), kPitch, d.b.data(), kPitch, d.sums16, d.diff);
-        });
-    AddPair(
-        wide,
-        [](Operands& d) {
-            test::RefSumsDiff_16u32s(kSize, d.wa.data(), kPitch, d.wb.data(), kPitch, d.sums32, d.diff);
-        },
-        [](Operands& d) {
-            SumsDiffBlocks4x4_16u32s<kSize>(d.wa.data(), kPitch, d.wb.data(), kPitch, d.sums32, d.diff);
-        });
-    AddPair(
-        wideSumsOnly,
-        [](Operands& d) {
-            test::RefSumsDiff_16u32s(kSize, d.wa.data(), kPitch, d.wb.data(), kPitch, d.sums32, nullptr);
-        },
-        [](Operands& d) {
-            SumsDiffBlocks4x4_16u32s<kSize>(d.wa.data(), kPitch, d.wb.data(), kPitch, d.sums32, nullptr);
-        });
+void RunSingleBlock(benchmark::State& state, const test::SingleBlockRow& row, bool useRef) {
+    Operands& d = Data();
+    TimeRow(state, row, useRef, d.a.data(), kPitch, &d.out, d.var);
 }
 
-template <int kSize>
-void AddMeanAbsDev(const char* name) {
-    AddPair(
-        name, [](Operands& d) { test::RefMeanAbsDev(kSize, d.a.data(), kPitch, &d.out); },
-        [](Operands& d) { MeanAbsDevBlock<kSize>(d.a.data(), kPitch, &d.out); });
+void RunVarSum16s(benchmark::State& state, const test::VarSum16sRow& row, bool useRef) {
+    Operands& d = Data();
+    if (useRef) TimeCalls(state, row.ref, d.sa.data(), kPitch, &d.out, d.var);
+    else TimeCalls(state, row.fn, d.sa.data(), kPitch, &d.out, d.var);
 }
 
-int RegisterAll() {
-    AddSqrDiff<HalfSampleFull>("SqrDiffBlock16x16_8u");
-    AddSqrDiff<HalfSampleVertical>("SqrDiffBlock16x16V_8u");
-    AddSqrDiff<HalfSampleHorizontal>("SqrDiffBlock16x16H_8u");
-    AddSqrDiff<HalfSampleBoth>("SqrDiffBlock16x16HV_8u");
-    AddSqrDiffB<HalfSampleFull, HalfSampleFull>("SqrDiffBlock16x16B_8u");
-    AddSqrDiffB<HalfSampleHorizontal, HalfSampleVertical>("SqrDiffBlock16x16B_8u H+V");
-    AddSqrDiffB<HalfSampleBoth, HalfSampleBoth>("SqrDiffBlock16x16B_8u HV+HV");
-    AddPair(
-        "SubSadBlock8x8_8u16s",
-        [](Operands& d) { test::RefSubSad8x8(d.a.data(), kPitch, d.b.data(), kPitch, d.diff, 16, &d.out); },
-        [](Operands& d) { SubSadBlock8x8_8u16s(d.a.data(), kPitch, d.b.data(), kPitch, d.diff, 16, &d.out); });
-    AddSumsDiff<16>("SumsDiff16x16Blocks4x4_8u16s", "SumsDiff16x16Blocks4x4WithDiff_8u16s",
-                    "SumsDiff16x16Blocks4x4_16u32s", "SumsDiff16x16Blocks4x4_16u32s sums only");
-    AddSumsDiff<8>("SumsDiff8x8Blocks4x4_8u16s", "SumsDiff8x8Blocks4x4WithDiff_8u16s", "SumsDiff8x8Blocks4x4_16u32s",
-                   "SumsDiff8x8Blocks4x4_16u32s sums only");
-    AddPair(
-        "VarSumBlock8x8_8u", [](Operands& d) { test::RefVarSum8x8_8u(d.a.data(), kPitch, &d.out, d.var); },
-        [](Operands& d) { VarSumBlock8x8_8u(d.a.data(), kPitch, &d.out, d.var); });
-    AddPair(
-        "VarSumBlock8x8_16s", [](Operands& d) { test::RefVarSum8x8_16s(d.sa.data(), kPitch, &d.out, d.var); },
-        [](Operands& d) { VarSumBlock8x8_16s(d.sa.data(), kPitch, &d.out, d.var); });
-    AddPair(
-        "VarianceBlock16x16_8u", [](Operands& d) { test::RefVariance16x16(d.a.data(), kPitch, &d.out); },
-        [](Operands& d) { VarianceBlock16x16_8u(d.a.data(), kPitch, &d.out); });
-    AddVarMeanDiff<16, HalfSampleFull>("VarMeanDiffBlock16x16_8u");
-    AddVarMeanDiff<16, HalfSampleVertical>("VarMeanDiffBlock16x16V_8u");
-    AddVarMeanDiff<16, HalfSampleHorizontal>("VarMeanDiffBlock16x16H_8u");
-    AddVarMeanDiff<16, HalfSampleBoth>("VarMeanDiffBlock16x16HV_8u");
-    AddVarMeanDiff<8, HalfSampleFull>("VarMeanDiffBlock16x8_8u");
-    AddVarMeanDiff<8, HalfSampleVertical>("VarMeanDiffBlock16x8V_8u");
-    AddVarMeanDiff<8, HalfSampleHorizontal>("VarMeanDiffBlock16x8H_8u");
-    AddVarMeanDiff<8, HalfSampleBoth>("VarMeanDiffBlock16x8HV_8u");
-    AddMeanAbsDev<16>("MeanAbsDevBlock16x16_8u32s");
-    AddMeanAbsDev<8>("MeanAbsDevBlock8x8_8u32s");
-    return 0;
+void RunVarMeanDiff(benchmark::State& state, const test::VarMeanDiffRow& row, bool useRef) {
+    Operands& d = Data();
+    if (useRef)
+        TimeCalls(state, row.ref, row.shape.height, row.param.halfCode, d.a.data(), kPitch, d.b.data(), kPitch,
+                  d.srcSum, d.var, d.mean);
+    else
+        TimeCalls(state, row.fn, d.a.data(), kPitch, d.b.data(), kPitch, d.srcSum, d.var, d.mean);
 }
 
-const int kRegistered = RegisterAll();
+const bool kRegistered = [] {
+    RegisterRows(test::SqrDiffRows(), RunSqrDiff);
+    RegisterRows(test::SqrDiffBRows(), RunSqrDiffB);
+    RegisterRows(test::SubSadRows(), RunSubSad);
+    RegisterRows(test::SumsDiffRows8u(), RunSumsDiff8u);
+    RegisterRows(test::SumsDiffRows16u(), RunSumsDiff16u);
+    RegisterRows(test::SingleBlockRows(), RunSingleBlock);
+    RegisterRows(test::VarSum16sRows(), RunVarSum16s);
+    RegisterRows(test::VarMeanDiffRows(), RunVarMeanDiff);
+    return true;
+}();
 
 }  // namespace
 }  // namespace zvopix::bench

@@ -1,4 +1,5 @@
-// The GetDiff kernels and the block subtractions against their scalar models.
+// The GetDiff kernels (the representative rows of tests/support/get_diff_rows.h)
+// and the block subtractions against their scalar models.
 #include <benchmark/benchmark.h>
 
 #include <stdint.h>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
-#include "core/get_diff.h"
+#include "bench/support/register_rows.h"
+#include "bench/support/time_calls.h"
+#include "tests/support/get_diff_rows.h"
 #include "tests/support/ref_get_diff.h"
 #include "zvopix/core.h"
 
@@ -43,60 +46,29 @@ Operands& Data() {
     return data;
 }
 
-struct Size {
-    const char* name;
-    int width, height;
-    const DiffKernelTable* oneRef;
-    const DiffKernelBiTable* twoRef;
-};
-
-const Size kSizes[] = {
-    {"16x16", 16, 16, &GetDiffKernels16x16, &GetDiffBKernels16x16},
-    {"16x8", 16, 8, &GetDiffKernels16x8, &GetDiffBKernels16x8},
-    {"8x16", 8, 16, &GetDiffKernels8x16, &GetDiffBKernels8x16},
-    {"8x8", 8, 8, &GetDiffKernels8x8, &GetDiffBKernels8x8},
-    {"8x4", 8, 4, &GetDiffKernels8x4, &GetDiffBKernels8x4},
-    {"4x4", 4, 4, &GetDiffKernels4x4, nullptr},
-};
-
-const char* const kPositionLetters[] = {"", "V", "H", "HV"};
-
-void OneRefRef(benchmark::State& state, Size s, int32_t code, bool withPred) {
+void RunGetDiff(benchmark::State& state, const test::GetDiffRow& row, bool useRef) {
     Operands& d = Data();
-    for (auto _ : state) {
-        test::RefGetDiff_8u16s(s.width, s.height, d.cur, s.width, d.ref1, Operands::kRefPitch, d.diff, 2 * s.width,
-                               withPred ? d.pred : nullptr, 2 * s.width, code, 0);
-        benchmark::DoNotOptimize(d.diff);
-        benchmark::ClobberMemory();
-    }
+    const int w = row.shape.width, h = row.shape.height;
+    if (useRef)
+        TimeCalls(state, row.ref, w, h, static_cast<const uint8_t*>(d.cur), w, static_cast<const uint8_t*>(d.ref1),
+                  Operands::kRefPitch, d.diff, 2 * w, row.param.writesPred ? d.pred : nullptr, 2 * w,
+                  row.param.halfCode, 0);
+    else
+        TimeCalls(state, row.fn, static_cast<const uint8_t*>(d.ref1), Operands::kRefPitch,
+                  static_cast<const uint8_t*>(d.cur), w, d.diff, 2 * w, d.pred, 2 * w, 0);
 }
 
-void OneRefSimd(benchmark::State& state, DiffKernel_8u16s kernel, Size s) {
+void RunGetDiffB(benchmark::State& state, const test::GetDiffBRow& row, bool useRef) {
     Operands& d = Data();
-    for (auto _ : state) {
-        kernel(d.ref1, Operands::kRefPitch, d.cur, s.width, d.diff, 2 * s.width, d.pred, 2 * s.width, 0);
-        benchmark::DoNotOptimize(d.diff);
-        benchmark::ClobberMemory();
-    }
-}
-
-void TwoRefRef(benchmark::State& state, Size s, int32_t code1, int32_t code2) {
-    Operands& d = Data();
-    for (auto _ : state) {
-        test::RefGetDiffB_8u16s(s.width, s.height, d.cur, s.width, d.ref1, Operands::kRefPitch, code1, d.ref2,
-                                Operands::kRefPitch, code2, d.diff, 2 * s.width, 0);
-        benchmark::DoNotOptimize(d.diff);
-        benchmark::ClobberMemory();
-    }
-}
-
-void TwoRefSimd(benchmark::State& state, DiffKernelBi_8u16s kernel, Size s) {
-    Operands& d = Data();
-    for (auto _ : state) {
-        kernel(d.ref1, Operands::kRefPitch, d.ref2, Operands::kRefPitch, d.cur, s.width, d.diff, 2 * s.width, 0);
-        benchmark::DoNotOptimize(d.diff);
-        benchmark::ClobberMemory();
-    }
+    const int w = row.shape.width, h = row.shape.height;
+    const uint8_t* ref1 = d.ref1;
+    const uint8_t* ref2 = d.ref2;
+    const uint8_t* cur = d.cur;
+    if (useRef)
+        TimeCalls(state, row.ref, w, h, cur, w, ref1, Operands::kRefPitch, row.param.code1, ref2,
+                  Operands::kRefPitch, row.param.code2, d.diff, 2 * w, 0);
+    else
+        TimeCalls(state, row.fn, ref1, Operands::kRefPitch, ref2, Operands::kRefPitch, cur, w, d.diff, 2 * w, 0);
 }
 
 template <class T>
@@ -138,32 +110,8 @@ void SubSimd(benchmark::State& state, SubExport<T> function, int n) {
 }
 
 const bool kRegistered = [] {
-    for (const Size& s : kSizes) {
-        for (int pos = 0; pos < 4; ++pos) {
-            for (bool withPred : {false, true}) {
-                const std::string name = std::string("DiffBlock") + s.name + kPositionLetters[pos] +
-                                         (withPred ? "WithPred" : "") + "_8u16s";
-                const int32_t code = pos << 2;
-                benchmark::RegisterBenchmark((name + "/ref").c_str(), OneRefRef, s, code, withPred);
-                benchmark::RegisterBenchmark((name + "/simd").c_str(), OneRefSimd,
-                                             (*s.oneRef)[static_cast<size_t>(code + (withPred ? 1 : 0))], s);
-            }
-        }
-    }
-    // Two references: the cheapest pair, the two mixed half-sample pairs and
-    // the dearest pair of every size.
-    const int kPairs[][2] = {{0, 0}, {2, 1}, {1, 2}, {3, 3}};
-    for (const Size& s : kSizes) {
-        if (!s.twoRef) continue;
-        for (const auto& pair : kPairs) {
-            const std::string name = std::string("DiffBlockBi") + s.name + "_8u16s(" +
-                                     (pair[0] ? kPositionLetters[pair[0]] : "F") + "," +
-                                     (pair[1] ? kPositionLetters[pair[1]] : "F") + ")";
-            benchmark::RegisterBenchmark((name + "/ref").c_str(), TwoRefRef, s, pair[0] << 2, pair[1] << 2);
-            benchmark::RegisterBenchmark((name + "/simd").c_str(), TwoRefSimd,
-                                         (*s.twoRef)[static_cast<size_t>(pair[0] + 4 * pair[1])], s);
-        }
-    }
+    RegisterRows(test::GetDiffRows(), RunGetDiff);
+    RegisterRows(test::GetDiffBRows(), RunGetDiffB);
     benchmark::RegisterBenchmark("SubBlock16x16_8u16s/ref", SubRef<uint8_t>, test::RefSub_8u16s, 16);
     benchmark::RegisterBenchmark("SubBlock16x16_8u16s/simd", SubSimd<uint8_t>, zvoiSub16x16_8u16s_C1R, 16);
     benchmark::RegisterBenchmark("SubBlock8x8_8u16s/ref", SubRef<uint8_t>, test::RefSub_8u16s, 8);

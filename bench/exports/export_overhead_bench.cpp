@@ -13,7 +13,7 @@
 #include "core/get_diff.h"
 #include "core/sad.h"
 #include "core/scan.h"
-#include "core/block_stats.h"
+#include "core/sqr_diff.h"
 #include "h264/residual/dequant_transform_4x4.h"
 #include "h264/residual/transform_8x8.h"
 #include "zvopix.h"

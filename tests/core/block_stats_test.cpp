@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/block_stats_rows.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_block_stats.h"
 #include "tests/support/rng.h"
@@ -14,11 +15,9 @@
 namespace zvopix::test {
 namespace {
 
-constexpr int32_t kPositions[] = {HalfSampleFull, HalfSampleVertical, HalfSampleHorizontal, HalfSampleBoth};
 constexpr int32_t kSentinel = 0x5A5A5A5A;
 
 using VarSum8uExport = StatusCode (*)(const uint8_t*, int32_t, int32_t*, int32_t*);
-using VarSum16sExport = StatusCode (*)(const int16_t*, int32_t, int32_t*, int32_t*);
 
 // Addresses compared at run time, so that the compiler cannot fold the test.
 uintptr_t Address(const volatile uintptr_t& v) { return v; }
@@ -33,71 +32,55 @@ TEST(VarSum8x8, SecondNamesAreTheSameEntryPoint) {
     EXPECT_NE(Address(sum8), Address(sum16));
 }
 
-// Single-block statistics of 8-bit samples, each name against its model; the
-// forms with one result leave the second output pointer unused.
-using SingleBlockFn = StatusCode (*)(const uint8_t*, int32_t, int32_t*, int32_t*);
-using SingleBlockRef = void (*)(const uint8_t*, int32_t, int32_t*, int32_t*);
-const struct SingleBlockForm {
-    const char* name;
-    int32_t size;
-    SingleBlockFn fn;
-    SingleBlockRef ref;
-} kSingleBlockForms[] = {
-    {"VarSum 8x8", 8, zvoiVarSum8x8_8u32s_C1R, RefVarSum8x8_8u},
-    {"VarMean 8x8", 8, zvoiVarMean8x8_8u32s_C1R, RefVarSum8x8_8u},
-    {"Variance 16x16", 16,
-     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { return zvoiVariance16x16_8u32s(s, p, r); },
-     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { RefVariance16x16(s, p, r); }},
-    {"MeanAbsDev 16x16", 16,
-     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { return zvoiMeanAbsDev16x16_8u32s_C1R(s, p, r); },
-     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { RefMeanAbsDev(16, s, p, r); }},
-    {"MeanAbsDev 8x8", 8,
-     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { return zvoiMeanAbsDev8x8_8u32s_C1R(s, p, r); },
-     [](const uint8_t* s, int32_t p, int32_t* r, int32_t*) { RefMeanAbsDev(8, s, p, r); }},
-};
-
+// Single-block statistics of 8-bit samples, each row's kernel and export
+// against its model; the forms with one result leave the second output pointer
+// unused.
 TEST(BlockStats, EightBitSingleBlockFormsMatchModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (const SingleBlockForm& form : kSingleBlockForms)
+    for (const SingleBlockRow& row : SingleBlockRows())
         ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
-            SCOPED_TRACE(std::string(form.name) + " " + where);
-            Plane<uint8_t> src = MakePlane<uint8_t>(l, form.size, form.size);
+            SCOPED_TRACE(row.name + " " + where);
+            Plane<uint8_t> src = MakePlane<uint8_t>(l, row.shape.width, row.shape.height);
             FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-            Plane<int32_t> first(1, 1, 0, l.edge), second(1, 1, 0, l.edge);
-            first.at(0, 0) = second.at(0, 0) = kSentinel;
             int32_t expected[2] = {kSentinel, kSentinel};
-            form.ref(src.base(), src.pitch(), &expected[0], &expected[1]);
-            ASSERT_EQ(form.fn(src.base(), src.pitch(), first.base(), second.base()), StatusOk);
-            EXPECT_EQ(first.at(0, 0), expected[0]);
-            EXPECT_EQ(second.at(0, 0), expected[1]);
-            EXPECT_TRUE(first.GuardsIntact());
-            EXPECT_TRUE(second.GuardsIntact());
+            row.ref(src.base(), src.pitch(), &expected[0], &expected[1]);
+            for (SingleBlockFn fn : {row.fn, row.param.exported}) {
+                Plane<int32_t> first(1, 1, 0, l.edge), second(1, 1, 0, l.edge);
+                first.at(0, 0) = second.at(0, 0) = kSentinel;
+                ASSERT_EQ(fn(src.base(), src.pitch(), first.base(), second.base()), StatusOk);
+                EXPECT_EQ(first.at(0, 0), expected[0]);
+                EXPECT_EQ(second.at(0, 0), expected[1]);
+                EXPECT_TRUE(first.GuardsIntact());
+                EXPECT_TRUE(second.GuardsIntact());
+            }
         });
 }
 
-// The whole signed 16-bit range, extremes included: the sums are exact and the
-// variance is never negative.
+// The whole signed 16-bit range, extremes included, under both names: the sums
+// are exact and the variance is never negative.
 TEST(VarSum8x8, SixteenBitMatchesModelUnderBothNames) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (VarSum16sExport fn : {zvoiVarSum8x8_16s32s_C1R, zvoiVarMean8x8_16s32s_C1R})
-        ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
-            for (int range : {4096, 32768}) {
-                SCOPED_TRACE(where + " range " + std::to_string(range));
-                Plane<int16_t> src = MakePlane<int16_t>(l, 8, 8);
-                FillPattern<int16_t>(src, rng, pattern, -range, range - 1);
-                Plane<int32_t> var(1, 1, 0, l.edge), sum(1, 1, 0, l.edge);
-                int32_t expectedVar, expectedSum;
-                RefVarSum8x8_16s(src.base(), src.pitch(), &expectedVar, &expectedSum);
-                ASSERT_EQ(fn(src.base(), src.pitch(), var.base(), sum.base()), StatusOk);
-                EXPECT_EQ(var.at(0, 0), expectedVar);
-                EXPECT_EQ(sum.at(0, 0), expectedSum);
-                EXPECT_GE(var.at(0, 0), 0);
-                EXPECT_TRUE(var.GuardsIntact());
-                EXPECT_TRUE(sum.GuardsIntact());
-            }
-        });
+    for (const VarSum16sRow& row : VarSum16sRows())
+        for (VarSum16sExport fn : {row.fn, row.param.exported})
+            ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+                for (int range : {4096, 32768}) {
+                    SCOPED_TRACE(row.name + (fn == row.fn ? " kernel " : " export ") + where + " range " +
+                                 std::to_string(range));
+                    Plane<int16_t> src = MakePlane<int16_t>(l, 8, 8);
+                    FillPattern<int16_t>(src, rng, pattern, -range, range - 1);
+                    Plane<int32_t> var(1, 1, 0, l.edge), sum(1, 1, 0, l.edge);
+                    int32_t expectedVar, expectedSum;
+                    row.ref(src.base(), src.pitch(), &expectedVar, &expectedSum);
+                    ASSERT_EQ(fn(src.base(), src.pitch(), var.base(), sum.base()), StatusOk);
+                    EXPECT_EQ(var.at(0, 0), expectedVar);
+                    EXPECT_EQ(sum.at(0, 0), expectedSum);
+                    EXPECT_GE(var.at(0, 0), 0);
+                    EXPECT_TRUE(var.GuardsIntact());
+                    EXPECT_TRUE(sum.GuardsIntact());
+                }
+            });
 }
 
 TEST(VarSum8x8, KnownAnswers) {
@@ -200,34 +183,35 @@ std::vector<int32_t> BlockSums(const Plane<uint8_t>& src) {
     return sums;
 }
 
-// Every size, position, layout and pattern, with the true block sums and with
-// arbitrary ones (their wrap and the 16-bit square of the mean).
+// Every row (size and position) over every layout and pattern, kernel and
+// export, with the true block sums and with arbitrary ones (their wrap and the
+// 16-bit square of the mean).
 TEST(VarMeanDiff, MatchesModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (const VarMeanDiffForm& form : kVarMeanDiffForms)
-        for (int32_t code : kPositions)
-            ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
-                for (bool trueSums : {true, false}) {
-                    SCOPED_TRACE(std::string(form.name) + " code " + std::to_string(code) + " " + where +
-                                 (trueSums ? " true sums" : " arbitrary sums"));
-                    const int32_t blocks = form.height / 4;
-                    Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, form.height);
-                    Plane<uint8_t> ref =
-                        MakePlane<uint8_t>(l, 16 + ((code & 8) ? 1 : 0), form.height + ((code & 4) ? 1 : 0));
-                    FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-                    FillPattern<uint8_t>(ref, rng, OppositePattern(pattern), 0, 255);
-                    std::vector<int32_t> sums = BlockSums(src);
-                    if (!trueSums)
-                        for (auto& s : sums) s = static_cast<int32_t>(rng.Next());
+    for (const VarMeanDiffRow& row : VarMeanDiffRows())
+        ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+            for (bool trueSums : {true, false}) {
+                SCOPED_TRACE(row.name + " " + where + (trueSums ? " true sums" : " arbitrary sums"));
+                const int32_t height = row.shape.height, blocks = height / 4;
+                Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, height);
+                Plane<uint8_t> ref = MakePlane<uint8_t>(l, row.shape.sourceWidth(), row.shape.sourceHeight());
+                FillPattern<uint8_t>(src, rng, pattern, 0, 255);
+                FillPattern<uint8_t>(ref, rng, OppositePattern(pattern), 0, 255);
+                std::vector<int32_t> sums = BlockSums(src);
+                if (!trueSums)
+                    for (auto& s : sums) s = static_cast<int32_t>(rng.Next());
+                std::vector<int32_t> expectedVar(static_cast<size_t>(blocks)), expectedMean(static_cast<size_t>(blocks));
+                row.ref(height, row.param.halfCode, src.base(), src.pitch(), ref.base(), ref.pitch(), sums.data(),
+                        expectedVar.data(), expectedMean.data());
+                for (bool viaExport : {false, true}) {
+                    SCOPED_TRACE(viaExport ? "export" : "kernel");
                     Plane<int32_t> srcSum(blocks, 1, 0, l.edge), var(blocks, 1, 0, l.edge), mean(blocks, 1, 0, l.edge);
                     for (int32_t k = 0; k < blocks; ++k) srcSum.at(k, 0) = sums[static_cast<size_t>(k)];
-                    std::vector<int32_t> expectedVar(static_cast<size_t>(blocks)),
-                        expectedMean(static_cast<size_t>(blocks));
-                    RefVarMeanDiff(form.height, code, src.base(), src.pitch(), ref.base(), ref.pitch(), sums.data(),
-                                   expectedVar.data(), expectedMean.data());
-                    ASSERT_EQ(form.fn(src.base(), src.pitch(), ref.base(), ref.pitch(), srcSum.base(), var.base(),
-                                      mean.base(), code),
+                    ASSERT_EQ(viaExport ? row.param.exported(src.base(), src.pitch(), ref.base(), ref.pitch(),
+                                                             srcSum.base(), var.base(), mean.base(), row.param.halfCode)
+                                        : row.fn(src.base(), src.pitch(), ref.base(), ref.pitch(), srcSum.base(),
+                                                 var.base(), mean.base()),
                               StatusOk);
                     EXPECT_EQ(var.Samples(), expectedVar);
                     EXPECT_EQ(mean.Samples(), expectedMean);
@@ -235,7 +219,8 @@ TEST(VarMeanDiff, MatchesModel) {
                     EXPECT_TRUE(var.GuardsIntact());
                     EXPECT_TRUE(mean.GuardsIntact());
                 }
-            });
+            }
+        });
 }
 
 // The sums are read a row of blocks at a time before that row's outputs are

@@ -5,9 +5,11 @@
 #include <climits>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/get_diff.h"
+#include "tests/support/get_diff_rows.h"
 #include "tests/support/phase_tiles.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_get_diff.h"
@@ -17,50 +19,29 @@
 namespace zvopix::test {
 namespace {
 
-using OneRefExport = StatusCode (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, int16_t*, int32_t, int16_t*,
-                                    int32_t, int32_t, int32_t);
-using TwoRefExport = StatusCode (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t, const uint8_t*,
-                                    int32_t, int32_t, int16_t*, int32_t, int32_t);
+using OneRefExport = GetDiffExport;
+using TwoRefExport = GetDiffBExport;
 
+// The sizes with their exports, named "<w>x<h>".
 struct BlockSize {
-    const char* name;
+    std::string name;
     int width, height;
-    const DiffKernelTable* oneRef;
     OneRefExport oneRefExport;
-    const DiffKernelBiTable* twoRef;  // null where there is no two-reference form
-    TwoRefExport twoRefExport;
+    TwoRefExport twoRefExport;  // null where there is no two-reference form
 };
 
-const BlockSize kSizes[] = {
-    {"16x16", 16, 16, &GetDiffKernels16x16, zvoiGetDiff16x16_8u16s_C1, &GetDiffBKernels16x16,
-     zvoiGetDiff16x16B_8u16s_C1},
-    {"16x8", 16, 8, &GetDiffKernels16x8, zvoiGetDiff16x8_8u16s_C1, &GetDiffBKernels16x8,
-     zvoiGetDiff16x8B_8u16s_C1},
-    {"8x16", 8, 16, &GetDiffKernels8x16, zvoiGetDiff8x16_8u16s_C1, &GetDiffBKernels8x16,
-     zvoiGetDiff8x16B_8u16s_C1},
-    {"8x8", 8, 8, &GetDiffKernels8x8, zvoiGetDiff8x8_8u16s_C1, &GetDiffBKernels8x8, zvoiGetDiff8x8B_8u16s_C1},
-    {"8x4", 8, 4, &GetDiffKernels8x4, zvoiGetDiff8x4_8u16s_C1, &GetDiffBKernels8x4, zvoiGetDiff8x4B_8u16s_C1},
-    {"4x4", 4, 4, &GetDiffKernels4x4, zvoiGetDiff4x4_8u16s_C1, nullptr, nullptr},
-};
+const std::vector<BlockSize> kSizes = [] {
+    std::vector<BlockSize> sizes;
+    for (const GetDiffSize& s : kGetDiffSizes)
+        sizes.push_back({std::to_string(s.width) + "x" + std::to_string(s.height), s.width, s.height,
+                         s.oneRefExport, s.twoRefExport});
+    return sizes;
+}();
 
 // Rounding values beyond 0 and 1: they act through their low 16 bits.
 const int32_t kOtherRoundings[] = {2, -1, 100, 0x8000, 65536, 65537, -65535, INT32_MIN, INT32_MAX};
 
 const Layout& LayoutAt(size_t i) { return StandardLayouts()[i % StandardLayouts().size()]; }
-
-// A reference plane holding exactly the samples that position `code` reads:
-// one column more at the horizontal and both positions, one row more at the
-// vertical and both positions.
-std::unique_ptr<Plane<uint8_t>> ReferencePlane(const BlockSize& s, int32_t code, const Layout& l) {
-    const int w = s.width + ((code & HalfSampleHorizontal) ? 1 : 0);
-    const int h = s.height + ((code & HalfSampleVertical) ? 1 : 0);
-    return std::make_unique<Plane<uint8_t>>(w, h, LayoutPitch<uint8_t>(l, w), l.edge, l.misalign);
-}
-
-template <class T>
-std::unique_ptr<Plane<T>> BlockPlane(const BlockSize& s, const Layout& l) {
-    return std::make_unique<Plane<T>>(s.width, s.height, LayoutPitch<T>(l, s.width), l.edge, l.misalign);
-}
 
 // An expected output block, rows packed.
 struct Expected {
@@ -69,39 +50,50 @@ struct Expected {
     std::vector<int16_t> values;
 };
 
+// A plane of the block size of a row's shape.
+template <class T>
+std::unique_ptr<Plane<T>> BlockPlane(const BlockShape& shape, const Layout& l) {
+    return std::make_unique<Plane<T>>(shape.width, shape.height, LayoutPitch<T>(l, shape.width), l.edge, l.misalign);
+}
+
+// A reference plane holding exactly the samples that position `code` reads.
+std::unique_ptr<Plane<uint8_t>> ReferencePlane(const BlockShape& block, int32_t code, const Layout& l) {
+    const BlockShape s = HalfSampleShape(block.width, block.height, HalfSampleOfCode(code));
+    return std::make_unique<Plane<uint8_t>>(s.sourceWidth(), s.sourceHeight(),
+                                            LayoutPitch<uint8_t>(l, s.sourceWidth()), l.edge, l.misalign);
+}
+
+std::vector<int16_t> PackedBlock(const BlockShape& s) { return std::vector<int16_t>(size_t(s.width * s.height)); }
+
 TEST(GetDiff, EveryOneReferenceSlotMatchesTheModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (const BlockSize& s : kSizes) {
-        ASSERT_NE(s.oneRef, nullptr) << s.name;
-        for (int slot = 0; slot < 16; ++slot) {
-            const int32_t code = slot & 12;
-            const bool writesPred = (slot & 3) == 1;
-            for (size_t li = 0; li < StandardLayouts().size(); ++li) {
-                SCOPED_TRACE(testing::Message() << s.name << " slot " << slot << " layout " << li);
-                auto ref = ReferencePlane(s, code, LayoutAt(li));
-                auto cur = BlockPlane<uint8_t>(s, LayoutAt(li + 1));
-                auto diff = BlockPlane<int16_t>(s, LayoutAt(li + 2));
-                auto pred = BlockPlane<int16_t>(s, LayoutAt(li + 3));
-                const int32_t roundings[] = {0, 1, kOtherRoundings[(slot + li) % std::size(kOtherRoundings)]};
-                for (int32_t rounding : roundings) {
-                    SCOPED_TRACE(testing::Message() << "rounding " << rounding);
-                    ref->Fill(rng, 0, 255);
-                    cur->Fill(rng, 0, 255);
-                    FillRandom(*diff, rng, INT16_MIN, INT16_MAX);
-                    FillRandom(*pred, rng, INT16_MIN, INT16_MAX);
-                    const std::vector<int16_t> predBefore = Values(*pred);
-                    (*s.oneRef)[static_cast<size_t>(slot)](ref->base(), ref->pitch(), cur->base(), cur->pitch(),
-                                                           diff->base(), diff->pitch(), pred->base(), pred->pitch(),
-                                                           rounding);
-                    Expected d(s), p(s);
-                    RefGetDiff_8u16s(s.width, s.height, cur->base(), cur->pitch(), ref->base(), ref->pitch(),
-                                     d.values.data(), d.pitch, p.values.data(), p.pitch, code, rounding);
-                    EXPECT_EQ(Values(*diff), d.values);
-                    EXPECT_EQ(Values(*pred), writesPred ? p.values : predBefore);
-                    EXPECT_TRUE(diff->GuardsIntact());
-                    EXPECT_TRUE(pred->GuardsIntact());
-                }
+    for (const GetDiffRow& row : GetDiffRows()) {
+        const int slot = row.param.slot;
+        const BlockShape& s = row.shape;
+        for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+            SCOPED_TRACE(testing::Message() << row.name << " slot " << slot << " layout " << li);
+            auto ref = ReferencePlane(s, row.param.halfCode, LayoutAt(li));
+            auto cur = BlockPlane<uint8_t>(s, LayoutAt(li + 1));
+            auto diff = BlockPlane<int16_t>(s, LayoutAt(li + 2));
+            auto pred = BlockPlane<int16_t>(s, LayoutAt(li + 3));
+            const int32_t roundings[] = {0, 1, kOtherRoundings[(slot + li) % std::size(kOtherRoundings)]};
+            for (int32_t rounding : roundings) {
+                SCOPED_TRACE(testing::Message() << "rounding " << rounding);
+                ref->Fill(rng, 0, 255);
+                cur->Fill(rng, 0, 255);
+                FillRandom(*diff, rng, INT16_MIN, INT16_MAX);
+                FillRandom(*pred, rng, INT16_MIN, INT16_MAX);
+                const std::vector<int16_t> predBefore = Values(*pred);
+                row.fn(ref->base(), ref->pitch(), cur->base(), cur->pitch(), diff->base(), diff->pitch(),
+                       pred->base(), pred->pitch(), rounding);
+                std::vector<int16_t> d = PackedBlock(s), p = PackedBlock(s);
+                row.ref(s.width, s.height, cur->base(), cur->pitch(), ref->base(), ref->pitch(), d.data(),
+                        2 * s.width, p.data(), 2 * s.width, row.param.halfCode, rounding);
+                EXPECT_EQ(Values(*diff), d);
+                EXPECT_EQ(Values(*pred), row.param.writesPred ? p : predBefore);
+                EXPECT_TRUE(diff->GuardsIntact());
+                EXPECT_TRUE(pred->GuardsIntact());
             }
         }
     }
@@ -110,34 +102,30 @@ TEST(GetDiff, EveryOneReferenceSlotMatchesTheModel) {
 TEST(GetDiff, EveryTwoReferenceSlotMatchesTheModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (const BlockSize& s : kSizes) {
-        if (!s.twoRef) continue;
-        for (int slot = 0; slot < 16; ++slot) {
-            const int32_t code1 = (slot & 3) << 2;
-            const int32_t code2 = slot & 12;
-            for (size_t li = 0; li < StandardLayouts().size(); ++li) {
-                SCOPED_TRACE(testing::Message() << s.name << " slot " << slot << " layout " << li);
-                // The two references differ in layout, pitch and guard side.
-                auto ref1 = ReferencePlane(s, code1, LayoutAt(li));
-                auto ref2 = ReferencePlane(s, code2, LayoutAt(li + 3));
-                auto cur = BlockPlane<uint8_t>(s, LayoutAt(li + 1));
-                auto diff = BlockPlane<int16_t>(s, LayoutAt(li + 2));
-                const int32_t roundings[] = {0, 1, kOtherRoundings[(slot + li) % std::size(kOtherRoundings)]};
-                for (int32_t rounding : roundings) {
-                    SCOPED_TRACE(testing::Message() << "rounding " << rounding);
-                    ref1->Fill(rng, 0, 255);
-                    ref2->Fill(rng, 0, 255);
-                    cur->Fill(rng, 0, 255);
-                    FillRandom(*diff, rng, INT16_MIN, INT16_MAX);
-                    (*s.twoRef)[static_cast<size_t>(slot)](ref1->base(), ref1->pitch(), ref2->base(), ref2->pitch(),
-                                                           cur->base(), cur->pitch(), diff->base(), diff->pitch(),
-                                                           rounding);
-                    Expected d(s);
-                    RefGetDiffB_8u16s(s.width, s.height, cur->base(), cur->pitch(), ref1->base(), ref1->pitch(),
-                                      code1, ref2->base(), ref2->pitch(), code2, d.values.data(), d.pitch, rounding);
-                    EXPECT_EQ(Values(*diff), d.values);
-                    EXPECT_TRUE(diff->GuardsIntact());
-                }
+    for (const GetDiffBRow& row : GetDiffBRows()) {
+        const int slot = row.param.slot;
+        const BlockShape& s = row.shape;
+        for (size_t li = 0; li < StandardLayouts().size(); ++li) {
+            SCOPED_TRACE(testing::Message() << row.name << " slot " << slot << " layout " << li);
+            // The two references differ in layout, pitch and guard side.
+            auto ref1 = ReferencePlane(s, row.param.code1, LayoutAt(li));
+            auto ref2 = ReferencePlane(s, row.param.code2, LayoutAt(li + 3));
+            auto cur = BlockPlane<uint8_t>(s, LayoutAt(li + 1));
+            auto diff = BlockPlane<int16_t>(s, LayoutAt(li + 2));
+            const int32_t roundings[] = {0, 1, kOtherRoundings[(slot + li) % std::size(kOtherRoundings)]};
+            for (int32_t rounding : roundings) {
+                SCOPED_TRACE(testing::Message() << "rounding " << rounding);
+                ref1->Fill(rng, 0, 255);
+                ref2->Fill(rng, 0, 255);
+                cur->Fill(rng, 0, 255);
+                FillRandom(*diff, rng, INT16_MIN, INT16_MAX);
+                row.fn(ref1->base(), ref1->pitch(), ref2->base(), ref2->pitch(), cur->base(), cur->pitch(),
+                       diff->base(), diff->pitch(), rounding);
+                std::vector<int16_t> d = PackedBlock(s);
+                row.ref(s.width, s.height, cur->base(), cur->pitch(), ref1->base(), ref1->pitch(), row.param.code1,
+                        ref2->base(), ref2->pitch(), row.param.code2, d.data(), 2 * s.width, rounding);
+                EXPECT_EQ(Values(*diff), d);
+                EXPECT_TRUE(diff->GuardsIntact());
             }
         }
     }
@@ -181,7 +169,7 @@ TEST(GetDiff, TwoReferenceExportsPickTheirKernel) {
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
     const int32_t junk[] = {0, 1, 2, 3, 16, -16};
     for (const BlockSize& s : kSizes) {
-        if (!s.twoRef) continue;
+        if (!s.twoRefExport) continue;
         Plane<uint8_t> ref1(s.width + 1, s.height + 1, s.width + 9);
         Plane<uint8_t> ref2(s.width + 1, s.height + 1, -(s.width + 3));
         Plane<uint8_t> cur(s.width, s.height);
@@ -300,7 +288,7 @@ TEST(GetDiff, TwoReferenceKnownAnswers) {
         {"first vertical, second horizontal", ZeroTwoHundredRows, 4, ZeroHundredColumns, 8, 0, 75, 0},
     };
     for (const BlockSize& s : kSizes) {
-        if (!s.twoRef) continue;
+        if (!s.twoRefExport) continue;
         Plane<uint8_t> ref1(s.width + 1, s.height + 1), ref2(s.width + 1, s.height + 1, 3 * s.width);
         Plane<uint8_t> cur(s.width, s.height);
         Plane<int16_t> diff(s.width, s.height);
@@ -324,7 +312,7 @@ TEST(GetDiff, TwoReferenceSymmetries) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
     for (const BlockSize& s : kSizes) {
-        if (!s.twoRef) continue;
+        if (!s.twoRefExport) continue;
         Plane<uint8_t> ref1(s.width + 1, s.height + 1, -(s.width + 5)), ref2(s.width + 1, s.height + 1);
         Plane<uint8_t> cur(s.width, s.height);
         Plane<int16_t> single(s.width, s.height), forward(s.width, s.height), swapped(s.width, s.height);
@@ -376,7 +364,7 @@ TEST(GetDiff, NullPointersWriteNothing) {
             EXPECT_EQ(diff.Samples(), diffBefore);
             EXPECT_EQ(pred.Samples(), predBefore);
         }
-        if (!s.twoRef) continue;
+        if (!s.twoRefExport) continue;
         struct TwoRefCase {
             const char* what;
             bool cur, ref1, ref2, diff;

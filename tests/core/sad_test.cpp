@@ -5,6 +5,7 @@
 
 #include "tests/support/plane.h"
 #include "tests/support/ref_sad.h"
+#include "tests/support/sad_rows.h"
 #include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
@@ -21,6 +22,9 @@ using zvopix::test::StandardLayouts;
 using zvopix::test::Gradient;
 using zvopix::test::kSlotOffset;
 using zvopix::test::Operand;
+using zvopix::test::MetricRow;
+using zvopix::test::SadRows8u;
+using zvopix::test::SadRows16u;
 
 template <class T>
 using MetricExport = StatusCode (*)(const T*, int32_t, const T*, int32_t, int32_t*, int32_t);
@@ -67,6 +71,16 @@ constexpr int64_t kMax = (int64_t{1} << (8 * sizeof(T))) - 1;
 
 enum class Fill { Random, Extremes, MaxOverZero, ZeroOverMax };
 
+template <class T>
+void FillOperands(Plane<T>& cur, Plane<T>& ref, Fill fill, Rng& rng) {
+    switch (fill) {
+        case Fill::Random: cur.Fill(rng, 0, kMax<T>); ref.Fill(rng, 0, kMax<T>); break;
+        case Fill::Extremes: FillExtremes(cur, rng, kMax<T>); FillExtremes(ref, rng, kMax<T>); break;
+        case Fill::MaxOverZero: cur.FillValue(static_cast<T>(kMax<T>)); ref.FillValue(0); break;
+        case Fill::ZeroOverMax: cur.FillValue(0); ref.FillValue(static_cast<T>(kMax<T>)); break;
+    }
+}
+
 // One call of the export at `code` on operands in the given layouts: the
 // reference exactly as large as the position reads, the result in a guarded
 // word. Returns the measured value after checking it against the model.
@@ -78,12 +92,7 @@ int32_t ExpectMatchesReference(const MetricCase<T>& c, int32_t code, HalfSample 
     Plane<T> cur = MakePlane<T>(c.width, c.height, curLayout);
     Plane<T> ref = MakePlane<T>(c.width + right, c.height + below, refLayout);
     Plane<int32_t> result(1, 1, 0, curLayout.edge);
-    switch (fill) {
-        case Fill::Random: cur.Fill(rng, 0, kMax<T>); ref.Fill(rng, 0, kMax<T>); break;
-        case Fill::Extremes: FillExtremes(cur, rng, kMax<T>); FillExtremes(ref, rng, kMax<T>); break;
-        case Fill::MaxOverZero: cur.FillValue(static_cast<T>(kMax<T>)); ref.FillValue(0); break;
-        case Fill::ZeroOverMax: cur.FillValue(0); ref.FillValue(static_cast<T>(kMax<T>)); break;
-    }
+    FillOperands(cur, ref, fill, rng);
     result.at(0, 0) = -12345;
     EXPECT_EQ(c.fn(cur.base(), cur.pitch(), ref.base(), ref.pitch(), result.base(), code), StatusOk);
     EXPECT_EQ(result.at(0, 0), Reference(c, cur, ref, pos));
@@ -91,35 +100,53 @@ int32_t ExpectMatchesReference(const MetricCase<T>& c, int32_t code, HalfSample 
     return result.at(0, 0);
 }
 
-const HalfSample kPositions[] = {HalfSample::Full, HalfSample::Vertical, HalfSample::Horizontal,
-                                  HalfSample::Both};
+// One row on operands in the given layouts, the reference exactly as large as
+// its position reads: the kernel of the table's slot and the export at `code`
+// both against the model, the result in a guarded word.
+template <class T>
+void ExpectRowMatchesModel(const MetricRow<T>& row, int32_t code, const Layout& curLayout, const Layout& refLayout,
+                           Fill fill, Rng& rng) {
+    Plane<T> cur = MakePlane<T>(row.shape.width, row.shape.height, curLayout);
+    Plane<T> ref = MakePlane<T>(row.shape.sourceWidth(), row.shape.sourceHeight(), refLayout);
+    FillOperands(cur, ref, fill, rng);
+    const int32_t expected = row.ref(cur.base(), cur.pitch(), ref.base(), ref.pitch(), row.shape.width,
+                                     row.shape.height, row.param.position);
+    for (bool viaExport : {false, true}) {
+        Plane<int32_t> result(1, 1, 0, curLayout.edge);
+        result.at(0, 0) = -12345;
+        EXPECT_EQ(viaExport ? row.param.exported(cur.base(), cur.pitch(), ref.base(), ref.pitch(), result.base(), code)
+                            : row.fn(cur.base(), cur.pitch(), ref.base(), ref.pitch(), result.base()),
+                  StatusOk);
+        EXPECT_EQ(result.at(0, 0), expected) << (viaExport ? "export" : "kernel");
+        EXPECT_TRUE(result.GuardsIntact());
+    }
+}
 
-template <class T, size_t N>
-void CheckEverySlotEveryLayout(const MetricCase<T> (&cases)[N], Fill fill) {
+// Every row over every layout; the reference takes another layout than the
+// current block, and the export's code carries bits 0-1, which are ignored.
+template <class T>
+void CheckEveryRowEveryLayout(const std::vector<MetricRow<T>>& rows, Fill fill) {
     const std::vector<Layout>& layouts = StandardLayouts();
-    for (const MetricCase<T>& c : cases) {
-        for (int slot = 0; slot < 4; ++slot) {
-            for (size_t i = 0; i < layouts.size(); ++i) {
-                const uint64_t seed = 1000 * static_cast<uint64_t>(slot) + i + 17 * static_cast<uint64_t>(fill);
-                SCOPED_TRACE(testing::Message() << c.name << " slot " << slot << " layout " << i << " seed " << seed);
-                Rng rng(seed);
-                const int32_t code = 4 * slot + static_cast<int32_t>(rng.Range(0, 3));  // bits 0-1 are ignored
-                const HalfSample pos = c.fullOnly ? HalfSample::Full : kPositions[slot];
-                // The reference takes another layout than the current block.
-                ExpectMatchesReference(c, code, pos, layouts[i], layouts[(i + 3) % layouts.size()], fill, rng);
-            }
+    for (const MetricRow<T>& row : rows) {
+        const int slot = zvopix::HalfCodeIndex(row.param.halfCode);
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            const uint64_t seed = 1000 * static_cast<uint64_t>(slot) + i + 17 * static_cast<uint64_t>(fill);
+            SCOPED_TRACE(testing::Message() << row.name << " layout " << i << " seed " << seed);
+            Rng rng(seed);
+            const int32_t code = row.param.halfCode + static_cast<int32_t>(rng.Range(0, 3));
+            ExpectRowMatchesModel(row, code, layouts[i], layouts[(i + 3) % layouts.size()], fill, rng);
         }
     }
 }
 
-TEST(HalfSampleMetrics, EverySlotEveryLayout8u) {
-    CheckEverySlotEveryLayout(kCases8u, Fill::Random);
-    CheckEverySlotEveryLayout(kCases8u, Fill::Extremes);
+TEST(HalfSampleMetrics, EveryRowEveryLayout8u) {
+    CheckEveryRowEveryLayout(SadRows8u(), Fill::Random);
+    CheckEveryRowEveryLayout(SadRows8u(), Fill::Extremes);
 }
 
-TEST(HalfSampleMetrics, EverySlotEveryLayout16u) {
-    CheckEverySlotEveryLayout(kCases16u, Fill::Random);
-    CheckEverySlotEveryLayout(kCases16u, Fill::Extremes);
+TEST(HalfSampleMetrics, EveryRowEveryLayout16u) {
+    CheckEveryRowEveryLayout(SadRows16u(), Fill::Random);
+    CheckEveryRowEveryLayout(SadRows16u(), Fill::Extremes);
 }
 
 // Many random blocks on one layout: the two-axis rounding correction and the
@@ -131,11 +158,11 @@ TEST(HalfSampleMetrics, ManyRandomBlocksAtEveryPosition) {
     for (int iter = 0; iter < 40; ++iter) {
         for (const auto& c : kCases8u)
             for (int slot = 0; slot < 4; ++slot)
-                ExpectMatchesReference(c, 4 * slot, c.fullOnly ? HalfSample::Full : kPositions[slot], layout, layout,
+                ExpectMatchesReference(c, 4 * slot, c.fullOnly ? HalfSample::Full : kHalfCodeOrder[slot], layout, layout,
                                        iter % 2 ? Fill::Extremes : Fill::Random, rng);
         for (const auto& c : kCases16u)
             for (int slot = 0; slot < 4; ++slot)
-                ExpectMatchesReference(c, 4 * slot, kPositions[slot], layout, layout,
+                ExpectMatchesReference(c, 4 * slot, kHalfCodeOrder[slot], layout, layout,
                                        iter % 2 ? Fill::Extremes : Fill::Random, rng);
     }
 }
@@ -147,7 +174,7 @@ TEST(HalfSampleMetrics, FullScaleBlocks) {
     Rng rng(5);
     for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE(testing::Message() << "slot " << slot);
-        const HalfSample pos = kPositions[slot];
+        const HalfSample pos = kHalfCodeOrder[slot];
         for (const auto& c : kCases8u) {
             const HalfSample p = c.fullOnly ? HalfSample::Full : pos;
             const int64_t n = c.width * c.height;

@@ -3,76 +3,84 @@
 #include <string>
 #include <vector>
 
-#include "core/block_stats.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_block_stats.h"
 #include "tests/support/rng.h"
+#include "tests/support/sqr_diff_rows.h"
 #include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
 namespace {
 
-constexpr int32_t kPositions[] = {HalfSampleFull, HalfSampleVertical, HalfSampleHorizontal, HalfSampleBoth};
 constexpr int32_t kSentinel = 0x5A5A5A5A;
 
 int RefWidth(int32_t code) { return 16 + ((code & 8) ? 1 : 0); }
 int RefHeight(int32_t code) { return 16 + ((code & 4) ? 1 : 0); }
 
-// Every position, layout and sample pattern; the reference is exactly the area
-// the position reads, flush against an inaccessible page.
+// Every row over every layout and sample pattern, kernel and export; the
+// reference is exactly the area the position reads, flush against an
+// inaccessible page.
 TEST(SqrDiff16x16, MatchesModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    for (int32_t code : kPositions)
+    for (const SqrDiffRow& row : SqrDiffRows())
         ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
-            SCOPED_TRACE("code " + std::to_string(code) + " " + where);
+            SCOPED_TRACE(row.name + " " + where);
+            const int32_t code = row.param.halfCode;
             Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
-            Plane<uint8_t> ref = MakePlane<uint8_t>(l, RefWidth(code), RefHeight(code));
+            Plane<uint8_t> ref = MakePlane<uint8_t>(l, row.shape.sourceWidth(), row.shape.sourceHeight());
             FillPattern<uint8_t>(src, rng, pattern, 0, 255);
             FillPattern<uint8_t>(ref, rng, OppositePattern(pattern), 0, 255);
-            Plane<int32_t> out(1, 1, 0, l.edge);
-            out.at(0, 0) = kSentinel;
             int32_t expected;
-            RefSqrDiff16x16(src.base(), src.pitch(), ref.base(), ref.pitch(), code, &expected);
-            ASSERT_EQ(zvoiSqrDiff16x16_8u32s(src.base(), src.pitch(), ref.base(), ref.pitch(), code, out.base()),
-                      StatusOk);
-            EXPECT_EQ(out.at(0, 0), expected);
-            EXPECT_TRUE(out.GuardsIntact());
+            row.ref(src.base(), src.pitch(), ref.base(), ref.pitch(), code, &expected);
+            for (bool viaExport : {false, true}) {
+                Plane<int32_t> out(1, 1, 0, l.edge);
+                out.at(0, 0) = kSentinel;
+                ASSERT_EQ(viaExport
+                              ? row.param.exported(src.base(), src.pitch(), ref.base(), ref.pitch(), code, out.base())
+                              : row.fn(src.base(), src.pitch(), ref.base(), ref.pitch(), out.base()),
+                          StatusOk);
+                EXPECT_EQ(out.at(0, 0), expected) << (viaExport ? "export" : "kernel");
+                EXPECT_TRUE(out.GuardsIntact());
+            }
         });
 }
 
-// All sixteen pairs of positions, and codes with bits beside bits 2-3 set.
+// Every row (all sixteen pairs of positions) over every layout, kernel and
+// export, the export's codes with bits beside bits 2-3 set.
 TEST(SqrDiff16x16B, MatchesModelForEveryPairOfPositions) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
     constexpr int32_t kNoise[] = {0, 1, 16, 0x70};
-    for (int32_t code1 : kPositions)
-        for (int32_t code2 : kPositions)
-            for (const Layout& l : StandardLayouts()) {
-                const int pattern = static_cast<int>(rng.Range(0, kSamplePatterns - 1));
-                const int32_t c1 = code1 | kNoise[rng.Range(0, 3)], c2 = code2 | kNoise[rng.Range(0, 3)];
-                SCOPED_TRACE(testing::Message() << "codes " << c1 << ", " << c2 << " pitch sign " << l.pitchSign
-                                                << " misalign " << l.misalign << " pattern " << pattern);
-                Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
-                Plane<uint8_t> ref1 = MakePlane<uint8_t>(l, RefWidth(code1), RefHeight(code1));
-                Plane<uint8_t> ref2 = MakePlane<uint8_t>(l, RefWidth(code2), RefHeight(code2));
-                FillPattern<uint8_t>(src, rng, pattern, 0, 255);
-                FillPattern<uint8_t>(ref1, rng, pattern, 0, 255);
-                FillPattern<uint8_t>(ref2, rng, 3 - pattern, 0, 255);
+    for (const SqrDiffBRow& row : SqrDiffBRows())
+        for (const Layout& l : StandardLayouts()) {
+            const int32_t code1 = row.param.code1, code2 = row.param.code2;
+            const int pattern = static_cast<int>(rng.Range(0, kSamplePatterns - 1));
+            const int32_t c1 = code1 | kNoise[rng.Range(0, 3)], c2 = code2 | kNoise[rng.Range(0, 3)];
+            SCOPED_TRACE(testing::Message() << row.name << " codes " << c1 << ", " << c2 << " pitch sign "
+                                            << l.pitchSign << " misalign " << l.misalign << " pattern " << pattern);
+            Plane<uint8_t> src = MakePlane<uint8_t>(l, 16, 16);
+            Plane<uint8_t> ref1 = MakePlane<uint8_t>(l, RefWidth(code1), RefHeight(code1));
+            Plane<uint8_t> ref2 = MakePlane<uint8_t>(l, RefWidth(code2), RefHeight(code2));
+            FillPattern<uint8_t>(src, rng, pattern, 0, 255);
+            FillPattern<uint8_t>(ref1, rng, pattern, 0, 255);
+            FillPattern<uint8_t>(ref2, rng, 3 - pattern, 0, 255);
+            int32_t expected;
+            row.ref(src.base(), src.pitch(), ref1.base(), ref1.pitch(), code1, ref2.base(), ref2.pitch(), code2,
+                    &expected);
+            for (auto fn : {row.fn, row.param.exported}) {
                 Plane<int32_t> out(1, 1, 0, l.edge);
-                int32_t expected;
-                RefSqrDiff16x16B(src.base(), src.pitch(), ref1.base(), ref1.pitch(), code1, ref2.base(), ref2.pitch(),
-                                 code2, &expected);
-                ASSERT_EQ(zvoiSqrDiff16x16B_8u32s(src.base(), src.pitch(), ref1.base(), ref1.pitch(), c1, ref2.base(),
-                                                  ref2.pitch(), c2, out.base()),
+                ASSERT_EQ(fn(src.base(), src.pitch(), ref1.base(), ref1.pitch(), c1, ref2.base(), ref2.pitch(), c2,
+                             out.base()),
                           StatusOk);
-                EXPECT_EQ(out.at(0, 0), expected);
+                EXPECT_EQ(out.at(0, 0), expected) << (fn == row.fn ? "kernel" : "export");
                 EXPECT_TRUE(out.GuardsIntact());
             }
+        }
 }
 
-// The full-sample pair goes to the named kernel, which never reads the codes.
+// The full-sample pair's kernel never reads the codes.
 TEST(SqrDiff16x16B, FullSampleKernelIgnoresCodes) {
     Rng rng;
     std::vector<uint8_t> src(256), r1(256), r2(256);
@@ -80,7 +88,7 @@ TEST(SqrDiff16x16B, FullSampleKernelIgnoresCodes) {
         for (auto& b : *v) b = rng.Byte();
     int32_t expected, got;
     RefSqrDiff16x16B(src.data(), 16, r1.data(), 16, 0, r2.data(), 16, 0, &expected);
-    SqrDiffBlock16x16B_8u(src.data(), 16, r1.data(), 16, 12, r2.data(), 16, 12, &got);
+    SqrDiff16x16BKernels[0](src.data(), 16, r1.data(), 16, 12, r2.data(), 16, 12, &got);
     EXPECT_EQ(got, expected);
 }
 
@@ -106,24 +114,25 @@ TEST(SqrDiff16x16, KnownAnswers) {
 TEST(SubSad8x8, MatchesModel) {
     Rng rng;
     SCOPED_TRACE(testing::Message() << "seed " << kDefaultSeed);
-    ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
-        SCOPED_TRACE(where);
-        Plane<uint8_t> a = MakePlane<uint8_t>(l, 8, 8), b = MakePlane<uint8_t>(l, 8, 8);
-        FillPattern<uint8_t>(a, rng, pattern, 0, 255);
-        FillPattern<uint8_t>(b, rng, OppositePattern(pattern), 0, 255);
-        Plane<int16_t> dst = MakePlane<int16_t>(l, 8, 8);
-        std::vector<int16_t> expected(64);
-        int32_t expectedSad;
-        RefSubSad8x8(a.base(), a.pitch(), b.base(), b.pitch(), expected.data(), 16, &expectedSad);
-        Plane<int32_t> sad(1, 1, 0, l.edge);
-        ASSERT_EQ(
-            zvoiSubSAD8x8_8u16s_C1R(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch(), sad.base()),
-            StatusOk);
-        EXPECT_EQ(Values(dst), expected);
-        EXPECT_EQ(sad.at(0, 0), expectedSad);
-        EXPECT_TRUE(dst.GuardsIntact());
-        EXPECT_TRUE(sad.GuardsIntact());
-    });
+    for (const SubSadRow& row : SubSadRows())
+        ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
+            SCOPED_TRACE(row.name + " " + where);
+            Plane<uint8_t> a = MakePlane<uint8_t>(l, 8, 8), b = MakePlane<uint8_t>(l, 8, 8);
+            FillPattern<uint8_t>(a, rng, pattern, 0, 255);
+            FillPattern<uint8_t>(b, rng, OppositePattern(pattern), 0, 255);
+            std::vector<int16_t> expected(64);
+            int32_t expectedSad;
+            row.ref(a.base(), a.pitch(), b.base(), b.pitch(), expected.data(), 16, &expectedSad);
+            for (SubSadKernel fn : {row.fn, row.param.exported}) {
+                Plane<int16_t> dst = MakePlane<int16_t>(l, 8, 8);
+                Plane<int32_t> sad(1, 1, 0, l.edge);
+                ASSERT_EQ(fn(a.base(), a.pitch(), b.base(), b.pitch(), dst.base(), dst.pitch(), sad.base()), StatusOk);
+                EXPECT_EQ(Values(dst), expected);
+                EXPECT_EQ(sad.at(0, 0), expectedSad);
+                EXPECT_TRUE(dst.GuardsIntact());
+                EXPECT_TRUE(sad.GuardsIntact());
+            }
+        });
 }
 
 TEST(SubSad8x8, ExtremesKnownAnswer) {

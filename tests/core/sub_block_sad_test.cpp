@@ -4,6 +4,7 @@
 
 #include "tests/support/plane.h"
 #include "tests/support/ref_sad.h"
+#include "tests/support/sub_block_sad_rows.h"
 #include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
@@ -48,14 +49,15 @@ constexpr int64_t kMax = (int64_t{1} << (8 * sizeof(T))) - 1;
 
 enum class Fill { Random, Extremes, MaxOverZero, Equal };
 
-// One call on 16x16 operands in the given layouts, entries in a guarded array;
-// returns the entries after checking them against the model.
-template <class T, class E>
-std::vector<E> ExpectMatchesReference(const SubBlockCase<T, E>& c, const Layout& curLayout, const Layout& refLayout,
-                                      Fill fill, Rng& rng) {
+// One call of `call(cur, curPitch, ref, refPitch, entries)` on 16x16 operands
+// in the given layouts, entries in a guarded array; returns the entries after
+// checking them against the model.
+template <class T, class E, class Call>
+std::vector<E> ExpectCallMatchesReference(Call call, int sub, const Layout& curLayout, const Layout& refLayout,
+                                          Fill fill, Rng& rng) {
     Plane<T> cur = MakePlane<T>(16, 16, curLayout);
     Plane<T> ref = MakePlane<T>(16, 16, refLayout);
-    const int entries = (16 / c.sub) * (16 / c.sub);
+    const int entries = (16 / sub) * (16 / sub);
     Plane<E> out = MakePlane<E>(entries, 1, curLayout);
     switch (fill) {
         case Fill::Random: cur.Fill(rng, 0, kMax<T>); ref.Fill(rng, 0, kMax<T>); break;
@@ -68,34 +70,50 @@ std::vector<E> ExpectMatchesReference(const SubBlockCase<T, E>& c, const Layout&
             break;
     }
     out.FillValue(static_cast<E>(0x5A5A5A5A));
-    // The last argument is not read.
-    const int32_t ignored = static_cast<int32_t>(rng.Next());
-    EXPECT_EQ(c.fn(cur.base(), cur.pitch(), ref.base(), ref.pitch(), out.base(), ignored), StatusOk);
+    EXPECT_EQ(call(cur.base(), cur.pitch(), ref.base(), ref.pitch(), out.base()), StatusOk);
     std::vector<E> expected(static_cast<size_t>(entries));
-    Reference(cur, ref, c.sub, expected.data());
+    Reference(cur, ref, sub, expected.data());
     EXPECT_EQ(out.Samples(), expected);
     EXPECT_TRUE(out.GuardsIntact());
     return out.Samples();
 }
 
-template <class T, class E, size_t N>
-void CheckEveryLayout(const SubBlockCase<T, E> (&cases)[N]) {
+// The export; its last argument is not read.
+template <class T, class E>
+std::vector<E> ExpectMatchesReference(const SubBlockCase<T, E>& c, const Layout& curLayout, const Layout& refLayout,
+                                      Fill fill, Rng& rng) {
+    const int32_t ignored = static_cast<int32_t>(rng.Next());
+    return ExpectCallMatchesReference<T, E>(
+        [&](const T* cur, int32_t curPitch, const T* ref, int32_t refPitch, E* out) {
+            return c.fn(cur, curPitch, ref, refPitch, out, ignored);
+        },
+        c.sub, curLayout, refLayout, fill, rng);
+}
+
+// Every row over every layout: its kernel, and its export with an arbitrary
+// last argument.
+template <class T>
+void CheckEveryLayout(const std::vector<zvopix::test::SubBlockSadRow<T>>& rows) {
+    using E = zvopix::SubBlockSadEntry<T>;
     const std::vector<Layout>& layouts = StandardLayouts();
-    for (const auto& c : cases) {
+    for (const auto& row : rows) {
         for (size_t i = 0; i < layouts.size(); ++i) {
             for (Fill fill : {Fill::Random, Fill::Extremes}) {
                 const uint64_t seed = 31 * i + static_cast<uint64_t>(fill);
-                SCOPED_TRACE(testing::Message() << c.name << " layout " << i << " seed " << seed);
+                SCOPED_TRACE(testing::Message() << row.name << " layout " << i << " seed " << seed);
                 Rng rng(seed);
-                ExpectMatchesReference(c, layouts[i], layouts[(i + 2) % layouts.size()], fill, rng);
-                ExpectMatchesReference(c, layouts[i], layouts[i], fill, rng);
+                const SubBlockCase<T, E> viaExport{row.name.c_str(), row.param.exported, row.param.sub};
+                ExpectMatchesReference(viaExport, layouts[i], layouts[(i + 2) % layouts.size()], fill, rng);
+                ExpectMatchesReference(viaExport, layouts[i], layouts[i], fill, rng);
+                ExpectCallMatchesReference<T, E>(row.fn, row.param.sub, layouts[i], layouts[(i + 2) % layouts.size()],
+                                                 fill, rng);
             }
         }
     }
 }
 
-TEST(SubBlockSads, EveryLayout8u) { CheckEveryLayout(kCases8u); }
-TEST(SubBlockSads, EveryLayout16u) { CheckEveryLayout(kCases16u); }
+TEST(SubBlockSads, EveryRowEveryLayout8u) { CheckEveryLayout(zvopix::test::SubBlockSadRows8u()); }
+TEST(SubBlockSads, EveryRowEveryLayout16u) { CheckEveryLayout(zvopix::test::SubBlockSadRows16u()); }
 
 // Extremes give the largest entries exactly, 16-bit samples of 32768 and more
 // included; identical blocks give zeros.

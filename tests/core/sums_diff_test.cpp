@@ -6,14 +6,12 @@
 #include "tests/support/plane.h"
 #include "tests/support/ref_block_stats.h"
 #include "tests/support/rng.h"
+#include "tests/support/sums_diff_rows.h"
 #include "tests/support/tight_operand.h"
 #include "zvopix.h"
 
 namespace zvopix::test {
 namespace {
-
-template <class Sample, class Sum>
-using SumsDiffExport = StatusCode (*)(const Sample*, int32_t, const Sample*, int32_t, Sum*, int16_t*);
 
 template <class Sample, class Sum>
 struct SumsDiffForm {
@@ -40,35 +38,34 @@ void RefSumsDiff(int32_t size, const uint16_t* s, int32_t sp, const uint16_t* p,
     RefSumsDiff_16u32s(size, s, sp, p, pp, sums, diff);
 }
 
-// Runs one form over every layout and sample pattern, with and without the
-// difference output; the 16-bit forms get odd pitches half of the time (the
-// lowest bit is ignored). Sums and differences lie against inaccessible pages.
+// Runs one row, kernel and export, over every layout and sample pattern; the
+// 16-bit forms get odd pitches half of the time (the lowest bit is ignored).
+// Sums and differences lie against inaccessible pages.
 template <class Sample, class Sum>
-void CheckAgainstModel(const SumsDiffForm<Sample, Sum>& form, int64_t maxSample) {
+void CheckAgainstModel(const SumsDiffRow<Sample, Sum>& row, int64_t maxSample) {
     Rng rng;
-    SCOPED_TRACE(testing::Message() << form.name << ", seed " << kDefaultSeed);
-    const int32_t n = form.size, blocks = n * n / 16;
+    SCOPED_TRACE(testing::Message() << row.name << ", seed " << kDefaultSeed);
+    const int32_t n = row.shape.width, blocks = n * n / 16;
+    const bool withDiff = row.param.withDiff;
     ForEachLayoutAndPattern([&](const Layout& l, int pattern, const std::string& where) {
-        for (bool withDiff : {false, true}) {
-            SCOPED_TRACE(where + (withDiff ? " with differences" : " sums only"));
-            // The 16-bit forms drop bit 0 of a pitch: their planes keep even pitches.
-            Plane<Sample> src = MakePlane<Sample>(l, n, n, sizeof(Sample) == 2);
-            Plane<Sample> pred = MakePlane<Sample>(l, n, n, sizeof(Sample) == 2);
-            FillPattern<Sample>(src, rng, pattern, 0, maxSample);
-            FillPattern<Sample>(pred, rng, OppositePattern(pattern), 0, maxSample);
-            const bool odd = sizeof(Sample) == 2 && rng.Bit();
-            const int32_t srcPitch = odd ? (src.pitch() | 1) : src.pitch();
-            const int32_t predPitch = odd ? (pred.pitch() | 1) : pred.pitch();
+        // The 16-bit forms drop bit 0 of a pitch: their planes keep even pitches.
+        Plane<Sample> src = MakePlane<Sample>(l, n, n, sizeof(Sample) == 2);
+        Plane<Sample> pred = MakePlane<Sample>(l, n, n, sizeof(Sample) == 2);
+        FillPattern<Sample>(src, rng, pattern, 0, maxSample);
+        FillPattern<Sample>(pred, rng, OppositePattern(pattern), 0, maxSample);
+        const bool odd = sizeof(Sample) == 2 && rng.Bit();
+        const int32_t srcPitch = odd ? (src.pitch() | 1) : src.pitch();
+        const int32_t predPitch = odd ? (pred.pitch() | 1) : pred.pitch();
+        std::vector<Sum> expectedSums(static_cast<size_t>(blocks));
+        std::vector<int16_t> expectedDiff(static_cast<size_t>(n * n));
+        row.ref(n, src.base(), src.pitch(), pred.base(), pred.pitch(), expectedSums.data(), expectedDiff.data());
+        for (auto fn : {row.fn, row.param.exported}) {
+            SCOPED_TRACE(where + (fn == row.fn ? " kernel" : " export"));
             Plane<Sum> sums(blocks, 1, 0, l.edge);
             Plane<int16_t> diff(n * n, 1, 0, l.edge);
-            std::vector<Sum> expectedSums(static_cast<size_t>(blocks));
-            std::vector<int16_t> expectedDiff(static_cast<size_t>(n * n));
-            RefSumsDiff(n, src.base(), src.pitch(), pred.base(), pred.pitch(), expectedSums.data(),
-                        expectedDiff.data());
             diff.FillValue(0x4321);
-            ASSERT_EQ(
-                form.fn(src.base(), srcPitch, pred.base(), predPitch, sums.base(), withDiff ? diff.base() : nullptr),
-                StatusOk);
+            ASSERT_EQ(fn(src.base(), srcPitch, pred.base(), predPitch, sums.base(), withDiff ? diff.base() : nullptr),
+                      StatusOk);
             EXPECT_EQ(sums.Samples(), expectedSums);
             EXPECT_EQ(diff.Samples(), withDiff ? expectedDiff : std::vector<int16_t>(n * n, 0x4321));
             EXPECT_TRUE(sums.GuardsIntact());
@@ -78,11 +75,11 @@ void CheckAgainstModel(const SumsDiffForm<Sample, Sum>& form, int64_t maxSample)
 }
 
 TEST(SumsDiff, EightBitFormsMatchModel) {
-    for (const auto& form : kForms8u) CheckAgainstModel(form, 255);
+    for (const auto& row : SumsDiffRows8u()) CheckAgainstModel(row, 255);
 }
 
 TEST(SumsDiff, SixteenBitFormsMatchModel) {
-    for (const auto& form : kForms16u) CheckAgainstModel(form, 65535);
+    for (const auto& row : SumsDiffRows16u()) CheckAgainstModel(row, 65535);
 }
 
 // Constant blocks: each sum is 16 times the (wrapped) difference.
