@@ -4,8 +4,7 @@
 
 #include "zvopix/vc1.h"
 
-using namespace zvopix;
-
+namespace zvopix {
 namespace {
 
 ZVOPIX_INLINE __m128i Quant(int32_t quant) { return _mm_set1_epi16(static_cast<int16_t>(quant)); }
@@ -37,6 +36,9 @@ StatusCode DeblockChromaVerEdge(uint8_t* srcDst, int32_t quant, int32_t pitch, i
 }
 
 }  // namespace
+}  // namespace zvopix
+
+using namespace zvopix;
 
 ZVOPIX_EXPORT StatusCode zvoiFilterDeblockingLuma_HorEdge_VC1_8u_C1IR(uint8_t* srcDst, int32_t quant, int32_t pitch,
                                                                      int32_t flags) {

@@ -4,8 +4,7 @@
 
 #include "zvopix/vc1.h"
 
-using namespace zvopix;
-
+namespace zvopix {
 namespace {
 
 StatusCode SmoothChromaHorEdge(const int16_t* src1, int32_t src1Pitch, const int16_t* src2, int32_t src2Pitch,
@@ -64,6 +63,9 @@ StatusCode SmoothLumaVerEdge(int16_t* src1, int32_t src1Pitch, int16_t* src2, in
 }
 
 }  // namespace
+}  // namespace zvopix
+
+using namespace zvopix;
 
 ZVOPIX_EXPORT StatusCode zvoiSmoothingChroma_HorEdge_VC1_16s8u_C1R(const int16_t* src1, int32_t src1Pitch,
                                                                    const int16_t* src2, int32_t src2Pitch, uint8_t* dst,
