@@ -72,6 +72,7 @@ ZVOPIX_EXPORT StatusCode zvoiWeightPrediction_AVS_8u_C1R(const uint8_t* src, int
     if (height < 1 || width == 0) return StatusOk;
     const uint32_t s = static_cast<uint32_t>(scale);
     // q is at most 2032 there; an offset that could wrap the 32-bit sum goes wide.
-    if (s <= 255 && offset <= INT32_MAX - 2032) return WeightRowsNarrow(src, srcStep, dst, dstStep, s, offset, width, height);
+    if (s <= 255 && offset <= INT32_MAX - 2032)
+        return WeightRowsNarrow(src, srcStep, dst, dstStep, s, offset, width, height);
     return WeightRowsWide(src, srcStep, dst, dstStep, s, offset, width, height);
 }

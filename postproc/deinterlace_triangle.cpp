@@ -54,14 +54,14 @@ StatusCode TriangleFilterRows(const uint8_t* src, int32_t srcPitch, uint8_t* dst
     return StatusOk;
 }
 
-template StatusCode TriangleFilterRows<StripLayout::Top>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                         uint32_t);
-template StatusCode TriangleFilterRows<StripLayout::Middle>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                            uint32_t);
-template StatusCode TriangleFilterRows<StripLayout::Bottom>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                            uint32_t);
-template StatusCode TriangleFilterRows<StripLayout::Whole>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t,
-                                                           uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Top>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                         int32_t, uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Middle>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                            int32_t, uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Bottom>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                            int32_t, uint32_t);
+template StatusCode TriangleFilterRows<StripLayout::Whole>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t,
+                                                           int32_t, uint32_t);
 
 }  // namespace zvopix
 

@@ -11,7 +11,8 @@ namespace {
 StatusCode RangeMap(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, RegionSize size,
                     int32_t rangeMap) {
     const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(rangeMap + 9));
-    for (int32_t y = 0; y < size.height; ++y) RangeMapRow(Row(src, srcPitch, y), Row(dst, dstPitch, y), size.width, factor);
+    for (int32_t y = 0; y < size.height; ++y)
+        RangeMapRow(Row(src, srcPitch, y), Row(dst, dstPitch, y), size.width, factor);
     return StatusOk;
 }
 

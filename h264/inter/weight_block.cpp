@@ -75,8 +75,8 @@ StatusCode UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Deno
     return StatusOk;
 }
 
-StatusCode WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1, int32_t weight2,
-                                   int32_t shift, int32_t offset, int32_t width, int32_t height) {
+StatusCode WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1,
+                                   int32_t weight2, int32_t shift, int32_t offset, int32_t width, int32_t height) {
     using namespace weighting;
     const uint32_t n = static_cast<uint32_t>(shift) & 31u, o = static_cast<uint32_t>(offset);
     if (width >= 4 && Fits16(weight1) && Fits16(weight2)) {

@@ -197,8 +197,8 @@ ZVOPIX_INLINE void WeightVector(const uint8_t* a, int32_t pa, const uint8_t* b, 
 // 16 bits and a log2 denominator in 0..7.
 template <int W, int H>
 StatusCode BiDirWeightBlockVector_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
-                                     int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2, int32_t offset,
-                                     int32_t, int32_t) {
+                                     int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2,
+                                     int32_t offset, int32_t, int32_t) {
     weighting::WeightVector<W, H>(src1, srcPitch, src2, srcPitch, dst, dstPitch, weight1, weight2,
                                   static_cast<uint32_t>(log2Denom + 1), static_cast<uint32_t>(offset));
     return StatusOk;
@@ -206,8 +206,8 @@ StatusCode BiDirWeightBlockVector_8u(const uint8_t* src1, const uint8_t* src2, u
 
 template <int W, int H>
 StatusCode BiDirWeightBlockScalar_8u(const uint8_t* src1, const uint8_t* src2, uint8_t* dst, int32_t srcPitch,
-                                     int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2, int32_t offset,
-                                     int32_t width, int32_t height) {
+                                     int32_t dstPitch, int32_t log2Denom, int32_t weight1, int32_t weight2,
+                                     int32_t offset, int32_t width, int32_t height) {
     weighting::WeightScalar<W, H>(src1, srcPitch, src2, srcPitch, dst, dstPitch, static_cast<uint32_t>(weight1),
                                   static_cast<uint32_t>(weight2), static_cast<uint32_t>(log2Denom + 1) & 31u,
                                   static_cast<uint32_t>(offset), width, height);
@@ -318,8 +318,8 @@ StatusCode UniDirWeightBlock_8u(uint8_t* srcDst, int32_t pitch, int32_t log2Deno
 
 // Block 2 = clip(((a w1 + b w2 + r) >> n) + o) with n = shift & 31, width and
 // height allowed sizes.
-StatusCode WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1, int32_t weight2,
-                                   int32_t shift, int32_t offset, int32_t width, int32_t height);
+StatusCode WeightedAverageBlock_8u(const uint8_t* src1, uint8_t* srcDst, int32_t pitch, int32_t weight1,
+                                   int32_t weight2, int32_t shift, int32_t offset, int32_t width, int32_t height);
 
 // Implicit weighting with a pitch for each block, (a w1 + b w2 + 32) >> 6 in
 // the 32-bit wrapping arithmetic, any width and height from 1 up.
