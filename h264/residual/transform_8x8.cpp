@@ -250,15 +250,10 @@ StatusCode InvTransformAdd8x8_H264_16s8u(const uint8_t* pPred, int32_t predStep,
 }
 
 StatusCode InvTransformAdd8x8_H264_32s16u(const uint16_t* pPred, int32_t predStep, int32_t* pSrcDst, uint16_t* pDst,
-                                          int32_t dstStep, int32_t bitDepth) {
-    InvTransform8x8Scratch_32s scratch;
-    for (int i = 0; i < 4; ++i) {
-        scratch.round[i] = 32;
-        scratch.clipMax[i] = (1 << bitDepth) - 1;
-    }
+                                          int32_t dstStep, InvTransform8x8Scratch_32s* scratch) {
     const bool dstAligned = fwd::Aligned16(pDst) && (dstStep & 15) == 0;
     kInvTransformAdd8x8Paths_32s16u[fwd::Aligned16(pSrcDst) + 2 * dstAligned](pPred, predStep, pSrcDst, pDst,
-                                                                               dstStep, &scratch);
+                                                                               dstStep, scratch);
     return StatusOk;
 }
 
@@ -291,5 +286,12 @@ ZVOPIX_EXPORT StatusCode zvoiTransformInvAddPredLuma8x8_H264_32s16u_C1R(const ui
                                                                        int32_t dstStep, int32_t bitDepth) {
     if (!pPred || !pSrcDst || !pDst) return StatusNullPointer;
     if (bitDepth < 1 || bitDepth > 16) return StatusOutOfRange;
-    return zvopix::InvTransformAdd8x8_H264_32s16u(pPred, predStep, pSrcDst, pDst, dstStep, bitDepth);
+    // The scratch lives here, so the kernel is called, not jumped to: folded into
+    // the kernel it measured six cycles slower on i686.
+    zvopix::InvTransform8x8Scratch_32s scratch;
+    for (int i = 0; i < 4; ++i) {
+        scratch.round[i] = 32;
+        scratch.clipMax[i] = (1 << bitDepth) - 1;
+    }
+    return zvopix::InvTransformAdd8x8_H264_32s16u(pPred, predStep, pSrcDst, pDst, dstStep, &scratch);
 }

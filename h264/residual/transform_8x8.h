@@ -18,7 +18,7 @@ StatusCode FwdTransform8x8InPlace_H264_16s(int16_t* pSrcDst);
 StatusCode InvTransformAdd8x8_H264_16s8u(const uint8_t* pPred, int32_t predStep, const int16_t* pSrc, uint8_t* pDst,
                                          int32_t dstStep);
 
-// What the high-bit-depth kernel hands to its paths: room for the block between
+// What the high-bit-depth export hands to its kernel: room for the block between
 // the passes, then the rounding constant and the upper clip bound in four lanes.
 struct InvTransform8x8Scratch_32s {
     alignas(16) int32_t block[64];
@@ -27,9 +27,8 @@ struct InvTransform8x8Scratch_32s {
 };
 
 // Inverse transform in wrapping 32-bit arithmetic; leaves the unrounded residual
-// in pSrcDst, then writes clip(pred + ((r + 32) >> 6), 0, 2^bitDepth - 1) to
-// pDst, bitDepth in 1..16.
+// in pSrcDst, then writes clip(pred + ((r + 32) >> 6), 0, clipMax) to pDst.
 StatusCode InvTransformAdd8x8_H264_32s16u(const uint16_t* pPred, int32_t predStep, int32_t* pSrcDst, uint16_t* pDst,
-                                          int32_t dstStep, int32_t bitDepth);
+                                          int32_t dstStep, InvTransform8x8Scratch_32s* scratch);
 
 }  // namespace zvopix
