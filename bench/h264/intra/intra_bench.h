@@ -6,18 +6,14 @@
 #include <string>
 
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 
 namespace zvopix::bench {
 
 template <class Operands, void (*Fn)(Operands*)>
 void RunOnOperands(benchmark::State& state) {
     Operands o;
-    for (auto _ : state) {
-        Fn(&o);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, Fn, &o);
+    TimeCalls(state, Fn, &o);
 }
 
 template <class Operands, void (*Model)(Operands*), void (*Simd)(Operands*)>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/ref_h264_intra.h"
 #include "zvopix/h264_intra.h"
 
@@ -28,11 +28,7 @@ template <class Fn, class Mode>
 void Run(benchmark::State& state, Fn fn, Mode mode) {
     Area a;
     uint8_t* b = a.block();
-    for (auto _ : state) {
-        fn(b, kPitch, mode, 0x63u);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, fn, b, kPitch, mode, 0x63u);
+    TimeCalls(state, fn, b, kPitch, mode, 0x63u);
 }
 
 void Register(const std::string& name, auto simd, auto model, auto mode) {
