@@ -6,8 +6,8 @@
 namespace zvopix {
 
 template <const BlockClass_AVS& kClass>
-StatusCode DecodeBlock_AVS(WordReader& reader, int32_t* numCoeff, int16_t* coeffs, int32_t scanType) {
-    BitWindow r(reader);
+StatusCode DecodeBlock_AVS(WordReadCursor cursor, int32_t* numCoeff, int16_t* coeffs, int32_t scanType) {
+    BitWindow r(cursor);
     int32_t runs[64];
     int16_t levels[64];
     int32_t pairs = 0;
@@ -46,7 +46,6 @@ StatusCode DecodeBlock_AVS(WordReader& reader, int32_t* numCoeff, int16_t* coeff
         const int64_t magnitude = level < 0 ? -level : level;
         if (magnitude > kClass.limit[t]) t = kClass.tableOfMagnitude[magnitude < 11 ? magnitude : 11];
     }
-    reader = r.Position();
     memset(coeffs, 0, 64 * sizeof(int16_t));
     *numCoeff = scanType == 0 ? static_cast<int32_t>(pos) : 63;
     const uint8_t* scan = ScanTables8x8_AVS[scanType & 1];
@@ -55,12 +54,13 @@ StatusCode DecodeBlock_AVS(WordReader& reader, int32_t* numCoeff, int16_t* coeff
         s += runs[i] + 1;
         coeffs[scan[s]] = levels[i];
     }
+    r.Store(cursor);
     return status;
 }
 
-template StatusCode DecodeBlock_AVS<IntraLumaClass_AVS>(WordReader&, int32_t*, int16_t*, int32_t);
-template StatusCode DecodeBlock_AVS<InterLumaClass_AVS>(WordReader&, int32_t*, int16_t*, int32_t);
-template StatusCode DecodeBlock_AVS<ChromaClass_AVS>(WordReader&, int32_t*, int16_t*, int32_t);
+template StatusCode DecodeBlock_AVS<IntraLumaClass_AVS>(WordReadCursor, int32_t*, int16_t*, int32_t);
+template StatusCode DecodeBlock_AVS<InterLumaClass_AVS>(WordReadCursor, int32_t*, int16_t*, int32_t);
+template StatusCode DecodeBlock_AVS<ChromaClass_AVS>(WordReadCursor, int32_t*, int16_t*, int32_t);
 
 namespace {
 
@@ -69,11 +69,7 @@ ZVOPIX_INLINE StatusCode DecodeChecked(const uint32_t** ppBitStream, int32_t* pB
                                        int16_t* pDstCoeffs, int32_t scanType) {
     if (!ppBitStream || !*ppBitStream || !pBitOffset || !pNumCoeff || !pDstCoeffs) return StatusNullPointer;
     if (!BitIndexValid(*pBitOffset)) return StatusBadArgument;
-    const WordReadCursor cursor = MakeWordReadCursor(ppBitStream, pBitOffset);
-    WordReader r = LoadWordReader(cursor);
-    const StatusCode status = DecodeBlock_AVS<kClass>(r, pNumCoeff, pDstCoeffs, scanType);
-    StoreWordReader(r, cursor);
-    return status;
+    return DecodeBlock_AVS<kClass>(MakeWordReadCursor(ppBitStream, pBitOffset), pNumCoeff, pDstCoeffs, scanType);
 }
 
 }  // namespace

@@ -32,15 +32,15 @@ inline constexpr BlockClass_AVS InterLumaClass_AVS{
 inline constexpr BlockClass_AVS ChromaClass_AVS{
     ChromaCodeTables_AVS, {0, 1, 2, 4, 65535}, {2, 0, 1, 1, 0}, 0, {0, 1, 2, 3, 3, 4, 4, 4, 4, 4, 4, 4}};
 
-// Decodes one block from the reader into 64 raster-order coefficients and the
-// coefficient count, and leaves the reader after the code that ended it.
+// Decodes one block from the cursor into 64 raster-order coefficients and the
+// coefficient count, and leaves the cursor after the code that ended it.
 // StatusBadCode for a pair or escape that runs past position 63 and for an
 // Exp-Golomb prefix too long for 32 bits; the outputs are written either way.
 template <const BlockClass_AVS& kClass>
-StatusCode DecodeBlock_AVS(WordReader& r, int32_t* numCoeff, int16_t* coeffs, int32_t scanType);
+StatusCode DecodeBlock_AVS(WordReadCursor cursor, int32_t* numCoeff, int16_t* coeffs, int32_t scanType);
 
-extern template StatusCode DecodeBlock_AVS<IntraLumaClass_AVS>(WordReader&, int32_t*, int16_t*, int32_t);
-extern template StatusCode DecodeBlock_AVS<InterLumaClass_AVS>(WordReader&, int32_t*, int16_t*, int32_t);
-extern template StatusCode DecodeBlock_AVS<ChromaClass_AVS>(WordReader&, int32_t*, int16_t*, int32_t);
+extern template StatusCode DecodeBlock_AVS<IntraLumaClass_AVS>(WordReadCursor, int32_t*, int16_t*, int32_t);
+extern template StatusCode DecodeBlock_AVS<InterLumaClass_AVS>(WordReadCursor, int32_t*, int16_t*, int32_t);
+extern template StatusCode DecodeBlock_AVS<ChromaClass_AVS>(WordReadCursor, int32_t*, int16_t*, int32_t);
 
 }  // namespace zvopix

@@ -9,10 +9,10 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeHuffmanOne_1u32s(const uint32_t** ppWord, int
     if (!ppWord || !pBitIndex || !pTable || !*ppWord || !pDst) return StatusNullPointer;
     if (!BitIndexValid(*pBitIndex)) return StatusBadArgument;
     const WordReadCursor cursor = MakeWordReadCursor(ppWord, pBitIndex);
-    WordReader r = LoadWordReader(cursor);
+    BitWindow r(cursor);
     int32_t value;
     const bool ok = ReadVlcValue(r, pTable, value);
-    StoreWordReader(r, cursor);
+    r.Store(cursor);
     *pDst = value;
     return ok ? StatusOk : StatusBadCode;
 }
@@ -24,12 +24,12 @@ ZVOPIX_EXPORT StatusCode zvoiDecodeHuffmanPair_1u16s(const uint32_t** ppWord, in
     if (!ppWord || !pBitIndex || !pTable || !pRun || !pLevel || !*ppWord) return StatusNullPointer;
     if (!BitIndexValid(*pBitIndex)) return StatusBadArgument;
     const WordReadCursor cursor = MakeWordReadCursor(ppWord, pBitIndex);
-    WordReader r = LoadWordReader(cursor);
+    BitWindow r(cursor);
     const uint32_t slot = WalkVlcTable(r, pTable);
     // An invalid code leaves the cursor where it was.
     if (VlcLeafIsInvalid(slot)) return StatusBadCode;
-    GiveBackBits(r, VlcLeafGiveBack(slot));
-    StoreWordReader(r, cursor);
+    r.GiveBack(VlcLeafGiveBack(slot));
+    r.Store(cursor);
     *pRun = VlcLeafRun(slot);
     *pLevel = VlcLeafLevel(slot);
     return StatusOk;

@@ -7,15 +7,15 @@
 //
 // Reading. The caller's position is a WordReadCursor: the address of its
 // pointer to the current word and the address of the index (31..0) of the next
-// unread bit of that word. A decoder copies it into a WordReader, works on the
-// copy in registers and stores it back once. A read of n bits loads the current
-// word and, only when the read reaches or crosses bit 0, the word after it; so
-// a caller keeps one readable word after the last word its codes use, and
-// nothing beyond that is ever touched. The bit index is never -1: a read that
-// ends at bit 0 moves on to the next word at index 31.
-// Block decoders read through a BitWindow built from the WordReader (two
-// words in registers, the same contract); the code walk of core/vlc_table.h
-// and ReadExpGolomb take either reader.
+// unread bit of that word. A decoder builds a BitWindow from it, reads with the
+// window in registers and stores the position back once. The window loads the
+// current word and the one after it, and a further word only when a read
+// starts in that second word; so a caller keeps one readable word after the
+// last word its codes use, and nothing beyond that is ever touched. The bit
+// index is never -1: a read that ends at bit 0 moves on to the next word at
+// index 31. ReadExpGolomb takes the window; the code walk of core/vlc_table.h
+// reads through the free functions below, which the byte reader of
+// core/byte_bitstream.h also provides.
 //
 // Writing. A WordWriteCursor is the address of the caller's pointer to the
 // current word and the address of the count (1..32) of bits still free in it.
@@ -48,12 +48,6 @@ struct WordReadCursor {
     int32_t* bit;            // address of the caller's index (31..0) of the next unread bit
 };
 
-// A working copy of a read position.
-struct WordReader {
-    const uint32_t* word;  // the word holding the next unread bit
-    int32_t bit;           // its index, 31 (most significant) .. 0
-};
-
 ZVOPIX_INLINE WordReadCursor MakeWordReadCursor(const uint32_t** words, int32_t* bit) {
     return WordReadCursor{words, bit};
 }
@@ -66,66 +60,19 @@ ZVOPIX_INLINE WordReadCursor MakeWordReadCursor(uint32_t** words, int32_t* bit) 
 // True when the cursor's bit index is one a reader accepts (0..31).
 ZVOPIX_INLINE bool BitIndexValid(int32_t bit) { return static_cast<uint32_t>(bit) <= 31u; }
 
-ZVOPIX_INLINE WordReader LoadWordReader(WordReadCursor c) { return WordReader{*c.words, *c.bit}; }
-
-ZVOPIX_INLINE void StoreWordReader(const WordReader& r, WordReadCursor c) {
-    *c.words = r.word;
-    *c.bit = r.bit;
-}
-
-// The next n bits (1..32) as an unsigned value, first bit most significant,
-// without moving. The word after the current one counts only when the bits
-// reach or cross bit 0 of the current word; otherwise the current word is
-// loaded in its place, so no branch is needed and no word past the contract
-// is touched.
-ZVOPIX_INLINE uint32_t PeekBits(const WordReader& r, int32_t n) {
-    const bool crosses = n > r.bit;
-    const uint32_t next = r.word[crosses] & (0u - static_cast<uint32_t>(crosses));
-#if defined(__x86_64__)
-    // A 64-bit window over the current word and the next one.
-    const uint64_t window = (static_cast<uint64_t>(r.word[0]) << 32) | next;
-    return static_cast<uint32_t>((window << (31 - r.bit)) >> (64 - n));
-#else
-    // Eight registers: keep to 32-bit shifts. `top` holds the unread bits
-    // from bit 31 down.
-    const uint32_t top = (r.word[0] << (31 - r.bit)) | ((next >> 1) >> r.bit);
-    return top >> (32 - n);
-#endif
-}
-
-// Moves past n bits (0..32).
-ZVOPIX_INLINE void SkipBits(WordReader& r, int32_t n) {
-    const int32_t b = r.bit - n;  // -32 .. 31
-    r.word += static_cast<uint32_t>(b) >> 31;
-    r.bit = b & 31;
-}
-
-// Reads n bits (1..32).
-ZVOPIX_INLINE uint32_t ReadBits(WordReader& r, int32_t n) {
-    const uint32_t v = PeekBits(r, n);
-    SkipBits(r, n);
-    return v;
-}
-
-ZVOPIX_INLINE uint32_t ReadBit(WordReader& r) { return ReadBits(r, 1); }
-
-// Steps back over u bits (0..31) that were read.
-ZVOPIX_INLINE void GiveBackBits(WordReader& r, int32_t u) {
-    const int32_t b = r.bit + u;  // 0 .. 62
-    r.word -= b >> 5;
-    r.bit = b & 31;
-}
-
-// The decoders' reader: the current word and the one after it held in
-// registers, so that a read loads nothing unless the position has moved into
-// the second word. That word is replaced only when a read starts in it, so no
-// word beyond the one after the block's last bit is ever loaded, as with
-// WordReader. `used` counts the bits taken from the top of the window; it is
-// 0..31 whenever bits are looked at and at most 63 between reads. A decoder
-// builds it from its WordReader, reads, and takes Position() back once.
+// The reader: the current word and the one after it held in registers, so
+// that a read loads nothing unless the position has moved into the second
+// word. That word is replaced only when a read starts in it, so no word beyond
+// the one after the word holding the last bit read is ever loaded. `used`
+// counts the bits taken from the top of the window; it is 0..31 whenever bits
+// are looked at and at most 63 between reads. A decoder builds the window
+// from the cursor (or a word and bit index), reads, and stores the position
+// back once.
 class BitWindow {
 public:
-    explicit BitWindow(const WordReader& r) : word_(r.word), used_(31 - r.bit) { Load(); }
+    // Starts at bit `bit` (31..0) of `*word`.
+    BitWindow(const uint32_t* word, int32_t bit) : word_(word), used_(31 - bit) { Load(); }
+    explicit BitWindow(WordReadCursor c) : BitWindow(*c.words, *c.bit) {}
 
     // The next n bits (1..32) without moving.
     ZVOPIX_INLINE uint32_t Peek(int32_t n) {
@@ -145,7 +92,21 @@ public:
         used_ -= u;
         if (__builtin_expect(used_ < 0, 0)) Rewind();
     }
-    ZVOPIX_INLINE WordReader Position() const { return WordReader{word_ + (used_ >> 5), 31 - (used_ & 31)}; }
+    // Moves past n bits (0..32) and loads the window afresh from memory: for a
+    // rare path, so that the words held need not stay live across the common one.
+    ZVOPIX_INLINE void SkipAndReload(int32_t n) {
+        used_ += n;
+        Rewind();
+    }
+
+    // The position: the word holding the next unread bit, and that bit's
+    // index (31..0; a read that ends at bit 0 leaves the next word at 31).
+    ZVOPIX_INLINE const uint32_t* Word() const { return word_ + (static_cast<uint32_t>(used_) >> 5); }
+    ZVOPIX_INLINE int32_t Bit() const { return 31 - (used_ & 31); }
+    ZVOPIX_INLINE void Store(WordReadCursor c) const {
+        *c.words = Word();
+        *c.bit = Bit();
+    }
 
 private:
     ZVOPIX_INLINE void Load() {
@@ -166,7 +127,8 @@ private:
         low_ = word_[1];
 #endif
     }
-    // The position went back before the current word: reload from there.
+    // Loads the window at the position (after a step back before the
+    // current word, or on request).
     void Rewind() {
         word_ += used_ >> 5;
         used_ &= 31;
@@ -192,8 +154,8 @@ private:
     int32_t used_;
 };
 
-// The free reading functions over a BitWindow, so that the code walks and
-// Exp-Golomb below serve both readers.
+// The free reading functions over a BitWindow, the names the byte reader
+// uses too, so that the code walks serve either reader.
 ZVOPIX_INLINE uint32_t PeekBits(BitWindow& w, int32_t n) { return w.Peek(n); }
 ZVOPIX_INLINE void SkipBits(BitWindow& w, int32_t n) { w.Skip(n); }
 ZVOPIX_INLINE uint32_t ReadBits(BitWindow& w, int32_t n) { return w.Read(n); }
@@ -203,22 +165,21 @@ ZVOPIX_INLINE void GiveBackBits(BitWindow& w, int32_t u) { w.GiveBack(u); }
 // more bits; the value is the z + k + 1 bits from the 1 on, less 2^k. A prefix
 // of more than 31 - k zeros (a value that 32 bits cannot hold) returns false
 // with the reader past the 32 - k zeros it counted.
-template <class Reader>
-ZVOPIX_INLINE bool ReadExpGolomb(Reader& r, int32_t k, uint32_t& value) {
-    const uint32_t window = PeekBits(r, 32);
+ZVOPIX_INLINE bool ReadExpGolomb(BitWindow& r, int32_t k, uint32_t& value) {
+    const uint32_t window = r.Peek(32);
     const int32_t zeros = window ? __builtin_clz(window) : 32;
     const int32_t length = 2 * zeros + k + 1;
-    if (length <= 32) {  // the whole code is in the window
+    if (__builtin_expect(length <= 32, 1)) {  // the whole code is in the window
         value = (window >> (32 - length)) - (1u << k);
-        SkipBits(r, length);
+        r.Skip(length);
         return true;
     }
     if (zeros > 31 - k) {
-        SkipBits(r, 32 - k);
+        r.Skip(32 - k);
         return false;
     }
-    SkipBits(r, zeros);
-    value = ReadBits(r, zeros + k + 1) - (1u << k);
+    r.SkipAndReload(zeros);
+    value = r.Read(zeros + k + 1) - (1u << k);
     return true;
 }
 

@@ -61,11 +61,11 @@ ZVOPIX_INLINE StatusCode DecodeRest(BitWindow& r, const uint32_t* acTable, const
 StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, const uint32_t* acTable,
                             const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* dcPredictor,
                             int16_t* coeffs, int32_t* lastIndex) {
-    BitWindow r(LoadWordReader(cursor));
+    BitWindow r(cursor);
     ClearBlock64_16s(coeffs);
     int32_t size;
     if (!ReadVlcValue(r, dcSizeTable, size) || static_cast<uint32_t>(size) > 8u) {
-        StoreWordReader(r.Position(), cursor);
+        r.Store(cursor);
         return StatusBadCode;
     }
     const int32_t d = size ? DcDifferential(r.Read(size), size) : 0;
@@ -73,14 +73,14 @@ StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, 
     *dcPredictor = dc;
     coeffs[0] = dc;
     const StatusCode s = DecodeRest<true>(r, acTable, scanOrder, qp, weights, coeffs, lastIndex, 0);
-    StoreWordReader(r.Position(), cursor);
+    r.Store(cursor);
     return s;
 }
 
 StatusCode ReconstructNonIntra(WordReadCursor cursor, const uint32_t* firstCodeTable, const uint32_t* acTable,
                                const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* coeffs,
                                int32_t* lastIndex) {
-    BitWindow r(LoadWordReader(cursor));
+    BitWindow r(cursor);
     ClearBlock64_16s(coeffs);
     int32_t run = 0, level;
     if (!ReadShortFirstCode(r, level)) {
@@ -90,14 +90,14 @@ StatusCode ReconstructNonIntra(WordReadCursor cursor, const uint32_t* firstCodeT
         level = LeafLevel8(slot);
         if (run == kRunEscape) ReadEscape(r, run, level);
         else if (run > 63) {
-            StoreWordReader(r.Position(), cursor);
+            r.Store(cursor);
             return StatusBadCode;
         }
     }
     const int32_t k = scanOrder[run] & 63;
     coeffs[k] = Dequantise<false>(level, qp, weights[k]);
     const StatusCode s = DecodeRest<false>(r, acTable, scanOrder, qp, weights, coeffs, lastIndex, run);
-    StoreWordReader(r.Position(), cursor);
+    r.Store(cursor);
     return s;
 }
 

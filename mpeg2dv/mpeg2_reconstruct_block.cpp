@@ -65,7 +65,7 @@ ZVOPIX_INLINE StatusCode DecodeRest(BitWindow& r, WordReadCursor cursor, const u
         if (p > 63) return StatusBadCoefficientSyntax;
         Store<Intra>(b, p, level);
     }
-    StoreWordReader(r.Position(), cursor);
+    r.Store(cursor);
     *lastIndex = Intra || p ? p : 1;
     if ((b.parity & 1) == 0) b.coeffs[63] ^= 1;
     return StatusOk;
@@ -74,7 +74,7 @@ ZVOPIX_INLINE StatusCode DecodeRest(BitWindow& r, WordReadCursor cursor, const u
 StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, const uint32_t* acTable,
                             const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* dcPredictor,
                             int32_t dcShift, int16_t* coeffs, int32_t* lastIndex) {
-    BitWindow r(LoadWordReader(cursor));
+    BitWindow r(cursor);
     const uint32_t slot = WalkVlcTable(r, dcSizeTable);
     const int32_t size = VlcLeafSymbol(slot);
     if (static_cast<uint32_t>(size) > 11u) return StatusBadCoefficientSyntax;  // the marker included
@@ -90,7 +90,7 @@ StatusCode ReconstructIntra(WordReadCursor cursor, const uint32_t* dcSizeTable, 
 StatusCode ReconstructNonIntra(WordReadCursor cursor, const uint32_t* firstCodeTable, const uint32_t* acTable,
                                const int32_t* scanOrder, int32_t qp, const int16_t* weights, int16_t* coeffs,
                                int32_t* lastIndex) {
-    BitWindow r(LoadWordReader(cursor));
+    BitWindow r(cursor);
     int32_t run = 0, level;
     if (!ReadShortFirstCode(r, level)) {
         const uint32_t slot = WalkVlcTable(r, firstCodeTable);

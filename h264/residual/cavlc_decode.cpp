@@ -18,11 +18,6 @@ using Table = const uint32_t*;
 // Where a decode stopped, so that each form can leave the cursor as it defines.
 enum class Stage { Done, AtToken, PastToken };
 
-struct Outcome {
-    StatusCode status;
-    Stage stage;
-};
-
 // The value of each pattern of three trailing-one sign bits, first bit first.
 constexpr int32_t kTrailingOneSigns[8][3] = {
     {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1}, {-1, -1, -1},
@@ -95,17 +90,20 @@ ZVOPIX_INLINE void ZeroBlock(void* p, size_t bytes) {
 }
 
 // The block syntax shared by every decoder. `blockSize` coefficients are written
-// at *coeffCursor; `place(scanIndex)` gives a scan index's block index. `pos`
-// is left where the decoding stopped.
-template <class Coeff, bool WholeValues, int BlockSize, class Place>
-Outcome DecodeBlock(WordReader& pos, int32_t nC, int32_t maxNumCoeff, Table coeffTokenTable,
-                    const Table* totalZerosTables, const Table* runBeforeTables, uint16_t* pCoeffCount,
-                    Coeff** coeffCursor, Place place) {
-    if (nC < 8 && !coeffTokenTable) return {StatusNullPointer, Stage::AtToken};
-    BitWindow w(pos);
+// at *coeffCursor; `place(scanIndex)` gives a scan index's block index. The
+// cursor is left by each form's rule: every form leaves it at the entry
+// position when the coeff_token fails; with RestoreAfterToken (the 16-bit
+// block form) later failures leave it there too; otherwise it moves to where
+// the decoding stopped.
+template <class Coeff, bool WholeValues, int BlockSize, bool RestoreAfterToken, class Place>
+StatusCode DecodeBlock(WordReadCursor cursor, int32_t nC, int32_t maxNumCoeff, Table coeffTokenTable,
+                       const Table* totalZerosTables, const Table* runBeforeTables, uint16_t* pCoeffCount,
+                       Coeff** coeffCursor, Place place) {
+    if (nC < 8 && !coeffTokenTable) return StatusNullPointer;
+    BitWindow w(cursor);
     const auto stop = [&](StatusCode status, Stage stage) {
-        pos = w.Position();
-        return Outcome{status, stage};
+        if (stage != Stage::AtToken && (status == StatusOk || !RestoreAfterToken)) w.Store(cursor);
+        return status;
     };
     int32_t totalCoeff, trailingOnes;
     if (nC >= 8) {
@@ -165,17 +163,6 @@ Outcome DecodeBlock(WordReader& pos, int32_t nC, int32_t maxNumCoeff, Table coef
     return stop(StatusOk, Stage::Done);
 }
 
-// Commits the decoder's position to the caller's cursor by each form's rule:
-// every form restores the entry position when the coeff_token fails; the 16-bit
-// block form also restores it for later failures.
-void CommitCursor(const Outcome& o, const WordReader& entry, const WordReader& pos, bool restoreAfterToken,
-                  const uint32_t** ppWord, int32_t* pBitIndex) {
-    const bool restore = o.stage == Stage::AtToken || (o.status != StatusOk && restoreAfterToken);
-    const WordReader& p = restore ? entry : pos;
-    *ppWord = p.word;
-    *pBitIndex = p.bit;
-}
-
 ZVOPIX_INLINE bool BadBitIndex(int32_t bit) { return (bit & ~31) != 0; }
 
 template <class Coeff, bool WholeValues, bool RestoreAfterToken>
@@ -183,26 +170,18 @@ StatusCode DecodeLumaBlock(const uint32_t** ppWord, int32_t* pBitIndex, uint16_t
                            int32_t nC, int32_t maxNumCoeff, const Table* ppCoeffTokenTables,
                            const Table* ppTotalZerosTables, const Table* ppRunBeforeTables,
                            const int32_t* pScanOrder) {
-    const WordReader entry{*ppWord, *pBitIndex};
-    WordReader pos = entry;
     const Table tokenTable = nC < 8 ? ppCoeffTokenTables[nC < 4 ? nC / 2 : 2] : nullptr;
-    const Outcome o = DecodeBlock<Coeff, WholeValues, 16>(
-        pos, nC, maxNumCoeff, tokenTable, ppTotalZerosTables, ppRunBeforeTables, pCoeffCount, coeffCursor,
-        [pScanOrder](int32_t scanIndex) { return pScanOrder[scanIndex] & 15; });
-    CommitCursor(o, entry, pos, RestoreAfterToken, ppWord, pBitIndex);
-    return o.status;
+    return DecodeBlock<Coeff, WholeValues, 16, RestoreAfterToken>(
+        MakeWordReadCursor(ppWord, pBitIndex), nC, maxNumCoeff, tokenTable, ppTotalZerosTables, ppRunBeforeTables,
+        pCoeffCount, coeffCursor, [pScanOrder](int32_t scanIndex) { return pScanOrder[scanIndex] & 15; });
 }
 
 template <class Coeff, int N>
 StatusCode DecodeChromaDc(const uint32_t** ppWord, int32_t* pBitIndex, uint16_t* pCoeffCount, Coeff** coeffCursor,
                           Table pCoeffTokenTable, const Table* ppTotalZerosTables, const Table* ppRunBeforeTables) {
-    const WordReader entry{*ppWord, *pBitIndex};
-    WordReader pos = entry;
-    const Outcome o = DecodeBlock<Coeff, true, N>(
-        pos, 0, N, pCoeffTokenTable, ppTotalZerosTables, ppRunBeforeTables, pCoeffCount, coeffCursor,
-        [](int32_t scanIndex) { return N == 8 ? ChromaDc422Order[scanIndex] : scanIndex; });
-    CommitCursor(o, entry, pos, false, ppWord, pBitIndex);
-    return o.status;
+    return DecodeBlock<Coeff, true, N, false>(
+        MakeWordReadCursor(ppWord, pBitIndex), 0, N, pCoeffTokenTable, ppTotalZerosTables, ppRunBeforeTables,
+        pCoeffCount, coeffCursor, [](int32_t scanIndex) { return N == 8 ? ChromaDc422Order[scanIndex] : scanIndex; });
 }
 
 template <class Coeff>
@@ -249,8 +228,9 @@ StatusCode DecodeChromaDc420_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIn
                                         int16_t** coeffCursor, const uint32_t* pCoeffTokenTable,
                                         const uint32_t* const* ppTotalZerosTables,
                                         const uint32_t* const* ppRunBeforeTables) {
-    WordReader pos{*ppWord, *pBitIndex};
-    const uint32_t next = PeekBits(pos, 32);
+    const WordReadCursor cursor = MakeWordReadCursor(ppWord, pBitIndex);
+    BitWindow w(cursor);
+    const uint32_t next = w.Peek(32);
     if (next >> 31) {
         // A single trailing one: coeff_token "1", its sign, then total_zeros for
         // TotalCoeff 1 (1, 01, 001, 000 for 0..3 zeros).
@@ -258,21 +238,19 @@ StatusCode DecodeChromaDc420_H264_1u16s(const uint32_t** ppWord, int32_t* pBitIn
         const int32_t sign = (next >> 30) & 1;
         const uint32_t zeros = (next >> 27) & 7;
         const int32_t index = zeros >= 4 ? 0 : zeros >= 2 ? 1 : zeros == 1 ? 2 : 3;
-        SkipBits(pos, index == 0 ? 3 : index == 1 ? 4 : 5);
+        w.Skip(index == 0 ? 3 : index == 1 ? 4 : 5);
         int16_t* out = *coeffCursor;
         *coeffCursor = out + 4;
         memset(out, 0, 4 * sizeof(int16_t));
         out[index] = static_cast<int16_t>(sign ? -1 : 1);
         *pCoeffCount = 1;
-        *ppWord = pos.word;
-        *pBitIndex = pos.bit;
+        w.Store(cursor);
         return StatusOk;
     }
     if (next >> 30) {  // "01": no coefficients
-        SkipBits(pos, 2);
+        w.Skip(2);
         *pCoeffCount = 0;
-        *ppWord = pos.word;
-        *pBitIndex = pos.bit;
+        w.Store(cursor);
         return StatusOk;
     }
     if (!coeffCursor || !*coeffCursor || !pCoeffTokenTable || !ppTotalZerosTables || !ppRunBeforeTables)

@@ -14,13 +14,13 @@ ZVOPIX_INLINE int64_t SignedValue(uint32_t k) {
 
 template <class Dst>
 StatusCode DecodeExpGolomb(const uint32_t** ppWord, int32_t* pBitIndex, Dst* pDst, bool isSigned) {
-    WordReader pos{*ppWord, *pBitIndex};
+    const WordReadCursor cursor = MakeWordReadCursor(ppWord, pBitIndex);
+    BitWindow r(cursor);
     uint32_t codeNum;
-    if (!ReadExpGolomb(pos, 0, codeNum)) return StatusBadCode;  // 32 or more leading zeros
+    if (!ReadExpGolomb(r, 0, codeNum)) return StatusBadCode;  // 32 or more leading zeros
     // Values beyond the destination keep their low bits, two's complement.
     *pDst = static_cast<Dst>(isSigned ? SignedValue(codeNum) : static_cast<int64_t>(codeNum));
-    *ppWord = pos.word;
-    *pBitIndex = pos.bit;
+    r.Store(cursor);
     return StatusOk;
 }
 

@@ -233,7 +233,7 @@ TEST(Mpeg2BlockWriter, RandomBlocksAgainstReference) {
 
 // Reads a block back with the decoders: DC size through a value table,
 // coefficients through a run-level table, escapes and the first-coefficient
-// short code read with the word reader.
+// short code read with the bit window.
 void DecodeBlock(const uint32_t* words, bool intra, const VlcDecodeTable* dcTable, const RunLevelDecodeTable* rlTable,
                  int16_t* block, int64_t* bitsUsed) {
     const uint32_t* p = words;
@@ -245,23 +245,23 @@ void DecodeBlock(const uint32_t* words, bool intra, const VlcDecodeTable* dcTabl
         ASSERT_EQ(zvoiDecodeHuffmanOne_1u32s(&p, &bit, &size, dcTable), StatusOk);
         int32_t diff = 0;
         if (size > 0) {
-            zvopix::WordReader r{p, bit};
-            const int32_t v = static_cast<int32_t>(zvopix::ReadBits(r, size));
+            zvopix::BitWindow r(p, bit);
+            const int32_t v = static_cast<int32_t>(r.Read(size));
             diff = v >> (size - 1) ? v : v - (1 << size) + 1;
-            p = r.word;
-            bit = r.bit;
+            p = r.Word();
+            bit = r.Bit();
         }
         block[0] = static_cast<int16_t>(diff);
         pos = 1;
     } else {
-        zvopix::WordReader r{p, bit};
+        zvopix::BitWindow r(p, bit);
         // The first coefficient's "1s" short code (the end of block cannot come first).
-        if (zvopix::PeekBits(r, 1) == 1) {
-            block[0] = zvopix::ReadBits(r, 2) == 3 ? -1 : 1;
+        if (r.Peek(1) == 1) {
+            block[0] = r.Read(2) == 3 ? -1 : 1;
             pos = 1;
         }
-        p = r.word;
-        bit = r.bit;
+        p = r.Word();
+        bit = r.Bit();
     }
     for (;;) {
         uint8_t run = 0;
@@ -270,11 +270,11 @@ void DecodeBlock(const uint32_t* words, bool intra, const VlcDecodeTable* dcTabl
         if (run == kRunEndOfBlock) break;
         int32_t r = run, l = level;
         if (run == kRunEscape) {
-            zvopix::WordReader rd{p, bit};
-            r = static_cast<int32_t>(zvopix::ReadBits(rd, 6));
-            l = static_cast<int32_t>(zvopix::ReadBits(rd, 12) << 20) >> 20;
-            p = rd.word;
-            bit = rd.bit;
+            zvopix::BitWindow rd(p, bit);
+            r = static_cast<int32_t>(rd.Read(6));
+            l = static_cast<int32_t>(rd.Read(12) << 20) >> 20;
+            p = rd.Word();
+            bit = rd.Bit();
         }
         pos += r;
         ASSERT_LT(pos, 64);

@@ -1,4 +1,4 @@
-// The generic decoders and the word reader: crafted streams across word
+// The generic decoders and the bit window: crafted streams across word
 // boundaries, invalid codes, random code sets against a bit-by-bit reference,
 // the MPEG-2 tables, and the argument checks.
 #include <gtest/gtest.h>
@@ -123,7 +123,12 @@ TEST(VlcDecodePair, LeavesAndInvalidCode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.word << " at " << std::dec << c.bit);
-        GuardedStream s({c.word, 0});
+        // The words the code uses and the one readable word after them that
+        // the decoders may load; a read past that faults.
+        const int32_t lastCodeWord = c.wordAfter > 0 && c.bitAfter == 31 ? c.wordAfter - 1 : c.wordAfter;
+        std::vector<uint32_t> words(static_cast<size_t>(lastCodeWord) + 2, 0u);
+        words[0] = c.word;
+        GuardedStream s(words);
         const uint32_t* p = s.data();
         int32_t bit = c.bit;
         uint8_t run = 0xAA;
@@ -314,26 +319,48 @@ TEST(VlcDecode, ArgumentChecks) {
     }
 }
 
-TEST(WordReader, ReadsEveryWidthAtEveryBitIndex) {
+// The bits from stream position pos, first bit most significant.
+uint32_t RefBits(const uint32_t* words, int64_t pos, int32_t n) {
+    uint32_t v = 0;
+    for (int32_t i = 0; i < n; ++i) v = (v << 1) | static_cast<uint32_t>(RefStreamBit(words, pos + i));
+    return v;
+}
+
+TEST(BitWindow, ReadsEveryWidthAtEveryBitIndex) {
     Rng rng(3);
     std::vector<uint32_t> words(3);
     for (auto& x : words) x = static_cast<uint32_t>(rng.Next());
     for (int32_t bit = 0; bit < 32; ++bit) {
         for (int32_t n = 1; n <= 32; ++n) {
             SCOPED_TRACE(::testing::Message() << "bit " << bit << " n " << n);
-            // Two words from the start, so a read past the second one faults.
-            GuardedStream s({words[0], words[1]});
-            zvopix::WordReader r{s.data(), bit};
-            uint32_t want = 0;
-            for (int i = 0; i < n; ++i) want = (want << 1) | static_cast<uint32_t>(RefStreamBit(s.data(), 31 - bit + i));
-            EXPECT_EQ(zvopix::PeekBits(r, n), want);
-            EXPECT_EQ(zvopix::ReadBits(r, n), want);
-            EXPECT_EQ(StreamPos(r.word - s.data(), r.bit), 31 - bit + n);
-            EXPECT_TRUE(r.bit >= 0 && r.bit <= 31);
-            for (int32_t u = 0; u <= n && u <= 31; u += 7) {
-                zvopix::WordReader b = r;
-                zvopix::GiveBackBits(b, u);
-                EXPECT_EQ(StreamPos(b.word - s.data(), b.bit), 31 - bit + n - u);
+            const int64_t start = 31 - bit;
+            {
+                // Two words from the start, so a read past the second one faults.
+                GuardedStream s({words[0], words[1]});
+                zvopix::BitWindow r(s.data(), bit);
+                const uint32_t want = RefBits(s.data(), start, n);
+                EXPECT_EQ(r.Peek(n), want);
+                EXPECT_EQ(r.Read(n), want);
+                EXPECT_EQ(StreamPos(r.Word() - s.data(), r.Bit()), start + n);
+                EXPECT_TRUE(r.Bit() >= 0 && r.Bit() <= 31);
+                for (int32_t u = 0; u <= n && u <= 31; u += 7) {
+                    zvopix::BitWindow b = r;
+                    b.GiveBack(u);
+                    EXPECT_EQ(StreamPos(b.Word() - s.data(), b.Bit()), start + n - u);
+                }
+            }
+            // A read that moves the window on to the second word, then
+            // giving back into the first: the window reloads from there.
+            GuardedStream s(words);
+            zvopix::BitWindow r(s.data(), bit);
+            r.Skip(n);
+            EXPECT_EQ(r.Peek(1), RefBits(s.data(), start + n, 1));
+            for (int32_t u = 1; u <= n && u <= 31; u += 5) {
+                zvopix::BitWindow b = r;
+                b.GiveBack(u);
+                EXPECT_EQ(StreamPos(b.Word() - s.data(), b.Bit()), start + n - u);
+                EXPECT_EQ(b.Read(u), RefBits(s.data(), start + n - u, u));
+                EXPECT_EQ(StreamPos(b.Word() - s.data(), b.Bit()), start + n);
             }
         }
     }

@@ -16,16 +16,22 @@ struct Mpeg2DcSizeCode {
     const char* bits;
 };
 
-// A run-level code without its sign bit (0 positive, 1 negative, appended).
-struct Mpeg2RunLevelCode {
+// One run-level pair of the two coefficient tables with its code in each,
+// without the sign bit (0 positive, 1 negative, appended); bits[1] is null
+// where table one has the code of table zero.
+struct Mpeg2RunLevelRow {
     int32_t run;
     int32_t level;
-    const char* bits;
+    const char* bits[2];
 };
 
+inline constexpr int32_t kMpeg2RunLevelRowCount = 111;
+extern const Mpeg2RunLevelRow kMpeg2RunLevelRows[kMpeg2RunLevelRowCount];
+
+// A coefficient table: its code column in kMpeg2RunLevelRows, escape and
+// end-of-block codes.
 struct Mpeg2AcTable {
-    const Mpeg2RunLevelCode* codes;
-    int32_t count;
+    int32_t column;
     const char* escape;
     const char* endOfBlock;
 };
@@ -34,6 +40,9 @@ extern const Mpeg2DcSizeCode kMpeg2DcSizeLuma[12];
 extern const Mpeg2DcSizeCode kMpeg2DcSizeChroma[12];
 extern const Mpeg2AcTable kMpeg2TableZero;
 extern const Mpeg2AcTable kMpeg2TableOne;
+
+// A row's code in a table.
+const char* Mpeg2RunLevelBits(const Mpeg2RunLevelRow& row, const Mpeg2AcTable& table);
 
 // The run-level entries of a table with the sign bit in each code, both signs,
 // then the end-of-block code as run 254 and the escape code as run 255.
