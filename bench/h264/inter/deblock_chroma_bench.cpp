@@ -38,11 +38,9 @@ void RefChroma422Ver(const EdgeFilterRecord_8u* r) {
 }
 
 const int kRegistered = [] {
-    const int32_t kPitch = kDeblockPitch;
-    const uint8_t *kAlpha = kDeblockAlpha_8u, *kBeta = kDeblockBeta_8u, *kTc0 = kDeblockTc0_8u, *kBs = kDeblockBs_8u;
-    for (bool random : {false, true}) {
-        const std::string data = random ? "Random" : "";
-        uint8_t* mb = DeblockPlane_8u(random);
+    ForDeblockPlanes_8u([](const std::string& data, uint8_t* mb) {
+        const int32_t kPitch = kDeblockPitch;
+        const uint8_t *kAlpha = kDeblockAlpha_8u, *kBeta = kDeblockBeta_8u, *kTc0 = kDeblockTc0_8u, *kBs = kDeblockBs_8u;
         RegisterCall("FilterDeblockingChromaHorEdge" + data + "_H264_8u/simd",
                      zvoiFilterDeblockingChroma_HorEdge_H264_8u_C1IR, mb, kPitch, kAlpha, kBeta, kTc0, kBs);
         RegisterCall("FilterDeblockingChromaHorEdge" + data + "_H264_8u/ref", RefChromaHor, mb, kPitch, kAlpha, kBeta, kTc0, kBs);
@@ -59,7 +57,7 @@ const int kRegistered = [] {
         RegisterCall("FilterDeblockingChroma422VerEdge" + data + "_H264_8u/simd",
                      zvoiFilterDeblockingChroma422VerEdge_H264_8u_C1IR, rec);
         RegisterCall("FilterDeblockingChroma422VerEdge" + data + "_H264_8u/ref", RefChroma422Ver, rec);
-    }
+    });
     return 0;
 }();
 

@@ -30,18 +30,16 @@ void RefLumaVer(uint8_t* s, int32_t p, const uint8_t* a, const uint8_t* b, const
 }
 
 const int kRegistered = [] {
-    const int32_t kPitch = kDeblockPitch;
-    const uint8_t *kAlpha = kDeblockAlpha_8u, *kBeta = kDeblockBeta_8u, *kTc0 = kDeblockTc0_8u, *kBs = kDeblockBs_8u;
-    for (bool random : {false, true}) {
-        const std::string data = random ? "Random" : "";
-        uint8_t* mb = DeblockPlane_8u(random);
+    ForDeblockPlanes_8u([](const std::string& data, uint8_t* mb) {
+        const int32_t kPitch = kDeblockPitch;
+        const uint8_t *kAlpha = kDeblockAlpha_8u, *kBeta = kDeblockBeta_8u, *kTc0 = kDeblockTc0_8u, *kBs = kDeblockBs_8u;
         RegisterCall("FilterDeblockingLumaHorEdge" + data + "_H264_8u/simd", zvoiFilterDeblockingLuma_HorEdge_H264_8u_C1IR,
                      mb, kPitch, kAlpha, kBeta, kTc0, kBs);
         RegisterCall("FilterDeblockingLumaHorEdge" + data + "_H264_8u/ref", RefLumaHor, mb, kPitch, kAlpha, kBeta, kTc0, kBs);
         RegisterCall("FilterDeblockingLumaVerEdge" + data + "_H264_8u/simd", zvoiFilterDeblockingLuma_VerEdge_H264_8u_C1IR,
                      mb, kPitch, kAlpha, kBeta, kTc0, kBs);
         RegisterCall("FilterDeblockingLumaVerEdge" + data + "_H264_8u/ref", RefLumaVer, mb, kPitch, kAlpha, kBeta, kTc0, kBs);
-    }
+    });
     return 0;
 }();
 

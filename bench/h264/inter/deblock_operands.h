@@ -38,6 +38,13 @@ inline const uint8_t kDeblockAlpha_8u[2] = {40, 40}, kDeblockBeta_8u[2] = {12, 1
 inline const uint8_t kDeblockTc0_8u[16] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 inline const uint8_t kDeblockBs_8u[16] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 
+// Calls add(suffix, macroblock) on the smooth plane ("") and on the random one
+// ("Random").
+template <class Add>
+void ForDeblockPlanes_8u(Add add) {
+    for (bool random : {false, true}) add(std::string(random ? "Random" : ""), DeblockPlane_8u(random));
+}
+
 constexpr int kDeblockBitDepth = 10;
 
 // A 64 x 32 plane at bit depth 10. Smooth: levels stepping by 24 every four
