@@ -1,5 +1,6 @@
 // Operands of the block benchmarks (copies, averages, additions and the
-// motion-compensation families built on them), and the timed call of a row.
+// motion-compensation families built on them); the timed call of a row is
+// bench/support/time_calls.h.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 
 namespace zvopix::bench {
 
@@ -29,17 +30,5 @@ struct BlockOperands {
     const uint8_t* a() const { return planeA.data() + 3 * kPitch + 3; }
     const uint8_t* b() const { return planeB.data() + 5 * kPitch + 7; }
 };
-
-// Times fn(args...) through a pointer the compiler cannot see through, then
-// reports its cycles per call: the body of a row's "/simd" or "/ref" benchmark.
-template <class R, class... P, class... A>
-void TimeCalls(benchmark::State& state, R (*fn)(P...), A... args) {
-    R (*volatile call)(P...) = fn;
-    for (auto _ : state) {
-        call(args...);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, fn, args...);
-}
 
 }  // namespace zvopix::bench

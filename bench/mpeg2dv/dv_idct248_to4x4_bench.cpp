@@ -1,6 +1,6 @@
 // The DV 2-4-8 inverse DCT to 4x4 against its scalar model, in cycles per call.
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/ref_dv_output.h"
 #include "zvopix.h"
 
@@ -16,13 +16,8 @@ struct Block {
 
 void Idct(benchmark::State& state, bool ref) {
     Block b;
-    for (auto _ : state) {
-        if (ref) zvopix::test::RefDct248To4x4Inv(b.c);
-        else zvoiDCT8x4x2To4x4Inv_DV_16s_C1I(b.c);
-        benchmark::ClobberMemory();
-    }
-    if (ref) zvopix::bench::ReportCycles(state, zvopix::test::RefDct248To4x4Inv, b.c);
-    else zvopix::bench::ReportCycles(state, zvoiDCT8x4x2To4x4Inv_DV_16s_C1I, b.c);
+    if (ref) zvopix::bench::TimeCalls(state, zvopix::test::RefDct248To4x4Inv, +b.c);
+    else zvopix::bench::TimeCalls(state, zvoiDCT8x4x2To4x4Inv_DV_16s_C1I, +b.c);
 }
 
 const bool kRegistered = [] {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/ref_dv.h"
 #include "zvopix.h"
 
@@ -25,29 +25,20 @@ struct Tables {
     }
 };
 
-template <class Fn, class... A>
-void Time(benchmark::State& state, Fn fn, A... args) {
-    for (auto _ : state) {
-        fn(args...);
-        benchmark::ClobberMemory();
-    }
-    zvopix::bench::ReportCycles(state, fn, args...);
-}
-
 void QuantInv(benchmark::State& state, bool ref) {
     Tables t;
-    if (ref) Time(state, RefQuantInvDv, t.c, static_cast<const int16_t*>(t.q));
-    else Time(state, zvoiQuantInv_DV_16s_C1I, t.c, static_cast<const int16_t*>(t.q));
+    if (ref) zvopix::bench::TimeCalls(state, RefQuantInvDv, t.c, static_cast<const int16_t*>(t.q));
+    else zvopix::bench::TimeCalls(state, zvoiQuantInv_DV_16s_C1I, t.c, static_cast<const int16_t*>(t.q));
 }
 void WeightBlock(benchmark::State& state, bool ref) {
     Tables t;
-    if (ref) Time(state, RefQuantWeightBlockInvDv, t.c, static_cast<const int16_t*>(t.q), static_cast<const int16_t*>(t.w));
-    else Time(state, zvoiQuantWeightBlockInv_DV_16s_C1I, t.c, static_cast<const int16_t*>(t.q), static_cast<const int16_t*>(t.w));
+    if (ref) zvopix::bench::TimeCalls(state, RefQuantWeightBlockInvDv, t.c, static_cast<const int16_t*>(t.q), static_cast<const int16_t*>(t.w));
+    else zvopix::bench::TimeCalls(state, zvoiQuantWeightBlockInv_DV_16s_C1I, t.c, static_cast<const int16_t*>(t.q), static_cast<const int16_t*>(t.w));
 }
 void WeightBlock100(benchmark::State& state, bool ref) {
     Tables t;
-    if (ref) Time(state, RefQuantWeightBlockInvDv100, t.c, static_cast<const int16_t*>(t.w), int32_t{37});
-    else Time(state, zvoiQuantWeightBlockInv_DV100_16s_C1I, t.c, static_cast<const int16_t*>(t.w), int32_t{37});
+    if (ref) zvopix::bench::TimeCalls(state, RefQuantWeightBlockInvDv100, t.c, static_cast<const int16_t*>(t.w), int32_t{37});
+    else zvopix::bench::TimeCalls(state, zvoiQuantWeightBlockInv_DV100_16s_C1I, t.c, static_cast<const int16_t*>(t.w), int32_t{37});
 }
 
 const bool kRegistered = [] {

@@ -13,6 +13,7 @@
 #include "tests/support/phase_tiles.h"
 #include "tests/support/plane.h"
 #include "tests/support/ref_get_diff.h"
+#include "tests/support/ref_sub_block.h"
 #include "tests/support/rng.h"
 #include "zvopix/core.h"
 

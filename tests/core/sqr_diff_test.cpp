@@ -5,6 +5,7 @@
 
 #include "tests/support/plane.h"
 #include "tests/support/ref_block_stats.h"
+#include "tests/support/ref_sub_block.h"
 #include "tests/support/rng.h"
 #include "tests/support/sqr_diff_rows.h"
 #include "tests/support/tight_operand.h"

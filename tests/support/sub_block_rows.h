@@ -8,7 +8,7 @@
 
 #include "core/sub_block.h"
 #include "tests/support/family_rows.h"
-#include "tests/support/ref_get_diff.h"
+#include "tests/support/ref_sub_block.h"
 #include "zvopix.h"
 
 namespace zvopix::test {

@@ -7,6 +7,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/ref_h264_interp.h"
 #include "zvopix.h"
 
@@ -31,32 +32,15 @@ using PlainFn = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, in
 
 void Plain(benchmark::State& state, int w, int h, int dx, int dy, bool useRef) {
     Planes8 p;
-    if (useRef) {
-        const PlainFn fn = RefChroma;
-        for (auto _ : state) {
-            fn(p.a(), kPitch, p.dst, 16, dx, dy, w, h);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, p.a(), kPitch, p.dst, int32_t{16}, dx, dy, w, h);
-    } else {
-        const auto fn = zvoiInterpolateChroma_H264_8u_C1R;
-        for (auto _ : state) {
-            fn(p.a(), kPitch, p.dst, 16, dx, dy, w, h);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, p.a(), kPitch, p.dst, int32_t{16}, dx, dy, w, h);
-    }
+    if (useRef) zvopix::bench::TimeCalls(state, PlainFn{RefChroma}, p.a(), kPitch, +p.dst, int32_t{16}, dx, dy, w, h);
+    else zvopix::bench::TimeCalls(state, zvoiInterpolateChroma_H264_8u_C1R, p.a(), kPitch, +p.dst, int32_t{16}, dx, dy, w, h);
 }
 
 // Top and Bottom with a count of 2.
 void Edge(benchmark::State& state, bool top, int w, int h, int dx, int dy) {
     Planes8 p;
     const auto fn = top ? zvoiInterpolateChromaTop_H264_8u_C1R : zvoiInterpolateChromaBottom_H264_8u_C1R;
-    for (auto _ : state) {
-        fn(p.a(), kPitch, p.dst, 16, dx, dy, 2, w, h);
-        benchmark::ClobberMemory();
-    }
-    zvopix::bench::ReportCycles(state, fn, p.a(), kPitch, p.dst, int32_t{16}, dx, dy, int32_t{2}, w, h);
+    zvopix::bench::TimeCalls(state, fn, p.a(), kPitch, +p.dst, int32_t{16}, dx, dy, int32_t{2}, w, h);
 }
 
 // The block form on an in-frame area (both planes), and the plain form
@@ -66,12 +50,7 @@ void Block8(benchmark::State& state, int w, int h, int mvX, int mvY, bool block)
     const MotionBlockRecord_8u r = {p.src.data(), p.src1.data(), kPitch, p.dst, p.dst1, 16, 64, 40, w, h, 21, 19,
                                     mvX, mvY};
     if (block) {
-        const auto fn = zvoiInterpolateChromaBlock_H264_8u_P2R;
-        for (auto _ : state) {
-            fn(&r);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, &r);
+        zvopix::bench::TimeCalls(state, zvoiInterpolateChromaBlock_H264_8u_P2R, &r);
     } else {
         const int32_t offset = (19 + (mvY >> 3)) * kPitch + 21 + (mvX >> 3);
         const auto twice = +[](const MotionBlockRecord_8u* q, int32_t off) {
@@ -102,21 +81,8 @@ void RefChroma16(const SubpelBlockRecord_16u* r) {
 void Chroma16(benchmark::State& state, int w, int h, int dx, int dy, bool useRef) {
     Planes16 p;
     const SubpelBlockRecord_16u r = {p.src.data() + 3 * kPitch + 5, kPitch, p.dst, 16, dx, dy, w, h, 10};
-    if (useRef) {
-        const auto fn = RefChroma16;
-        for (auto _ : state) {
-            fn(&r);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, &r);
-    } else {
-        const auto fn = zvoiInterpolateChroma_H264_16u_C1R;
-        for (auto _ : state) {
-            fn(&r);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, &r);
-    }
+    if (useRef) zvopix::bench::TimeCalls(state, RefChroma16, &r);
+    else zvopix::bench::TimeCalls(state, zvoiInterpolateChroma_H264_16u_C1R, &r);
 }
 
 void Block16(benchmark::State& state, int w, int h, int mvX, int mvY, bool block) {
@@ -124,12 +90,7 @@ void Block16(benchmark::State& state, int w, int h, int mvX, int mvY, bool block
     const MotionBlockRecord_16u r = {p.src.data(), p.src1.data(), kPitch, p.dst, p.dst1, 16, 64, 40, w, h, 21, 19,
                                      mvX, mvY, 10};
     if (block) {
-        const auto fn = zvoiInterpolateChromaBlock_H264_16u_P2R;
-        for (auto _ : state) {
-            fn(&r);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, &r);
+        zvopix::bench::TimeCalls(state, zvoiInterpolateChromaBlock_H264_16u_P2R, &r);
     } else {
         const int32_t offset = (19 + (mvY >> 3)) * kPitch + 21 + (mvX >> 3);
         const auto twice = +[](const MotionBlockRecord_16u* q, int32_t off) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/support/bench_util.h"
-#include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/ref_h264_interp.h"
 #include "zvopix.h"
 
@@ -28,33 +28,16 @@ using PlainFn = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, in
 
 void Plain(benchmark::State& state, int w, int dx, int dy, bool useRef) {
     LumaPlanes p;
-    if (useRef) {
-        const PlainFn fn = RefLuma;
-        for (auto _ : state) {
-            fn(p.g(), kPitch, p.dst, 16, dx, dy, w, w);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, p.g(), kPitch, p.dst, int32_t{16}, dx, dy, w, w);
-    } else {
-        const auto fn = zvoiInterpolateLuma_H264_8u_C1R;
-        for (auto _ : state) {
-            fn(p.g(), kPitch, p.dst, 16, dx, dy, w, w);
-            benchmark::ClobberMemory();
-        }
-        zvopix::bench::ReportCycles(state, fn, p.g(), kPitch, p.dst, int32_t{16}, dx, dy, w, w);
-    }
+    if (useRef) zvopix::bench::TimeCalls(state, PlainFn{RefLuma}, p.g(), kPitch, +p.dst, int32_t{16}, dx, dy, w, w);
+    else zvopix::bench::TimeCalls(state, zvoiInterpolateLuma_H264_8u_C1R, p.g(), kPitch, +p.dst, int32_t{16}, dx, dy, w, w);
 }
 
 // Top (count 2) and Bottom (count 2), 16x16.
 void Edge(benchmark::State& state, bool top, int dx, int dy) {
     LumaPlanes p;
     const auto fn = top ? zvoiInterpolateLumaTop_H264_8u_C1R : zvoiInterpolateLumaBottom_H264_8u_C1R;
-    for (auto _ : state) {
-        fn(p.g(), kPitch, p.dst, 16, dx, dy, 2, 16, 16);
-        benchmark::ClobberMemory();
-    }
-    zvopix::bench::ReportCycles(state, fn, p.g(), kPitch, p.dst, int32_t{16}, dx, dy, int32_t{2}, int32_t{16},
-                                int32_t{16});
+    zvopix::bench::TimeCalls(state, fn, p.g(), kPitch, +p.dst, int32_t{16}, dx, dy, int32_t{2}, int32_t{16},
+                             int32_t{16});
 }
 
 const bool kRegistered = [] {

@@ -4,6 +4,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/time_calls.h"
 #include "h264/inter/average_blocks_rounded.h"
 #include "h264/inter/fetch_ref_block.h"
 #include "tests/support/ref_h264_interp.h"
@@ -26,15 +27,8 @@ void RefLuma16(const SubpelBlockRecord_16u* r) {
 void Luma16(benchmark::State& state, int w, int h, int dx, int dy, bool useRef) {
     Planes16 p;
     const SubpelBlockRecord_16u r = {p.src.data() + 3 * kStep + 5, kStep, p.dst, 16, dx, dy, w, h, 10};
-    const auto ref = RefLuma16;
-    const auto fn = zvoiInterpolateLuma_H264_16u_C1R;
-    for (auto _ : state) {
-        if (useRef) ref(&r);
-        else fn(&r);
-        benchmark::ClobberMemory();
-    }
-    if (useRef) zvopix::bench::ReportCycles(state, ref, &r);
-    else zvopix::bench::ReportCycles(state, fn, &r);
+    if (useRef) zvopix::bench::TimeCalls(state, RefLuma16, &r);
+    else zvopix::bench::TimeCalls(state, zvoiInterpolateLuma_H264_16u_C1R, &r);
 }
 
 // The block forms with an area inside the frame, beside the plain form.
@@ -78,11 +72,7 @@ void Fetch21(benchmark::State& state, bool useRef, bool wide) {
 void Average16(benchmark::State& state, bool useRef) {
     Planes16 p;
     const auto fn = useRef ? zvopix::test::RefAverageBlocks : zvopix::AverageBlocksRounded_16u;
-    for (auto _ : state) {
-        fn(p.dst, 16, p.src.data() + 1, kStep, 16, 16);
-        benchmark::ClobberMemory();
-    }
-    zvopix::bench::ReportCycles(state, fn, p.dst, int32_t{16}, p.src.data() + 1, kStep, 16, 16);
+    zvopix::bench::TimeCalls(state, fn, +p.dst, int32_t{16}, p.src.data() + 1, kStep, 16, 16);
 }
 
 const bool kRegistered = [] {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/h264/inter/call_bench.h"
 #include "bench/support/bench_util.h"
+#include "bench/support/time_calls.h"
 #include "tests/support/ref_h264_weight.h"
 #include "zvopix.h"
 

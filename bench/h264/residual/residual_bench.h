@@ -1,5 +1,6 @@
-// The timed loop of a residual-coding row: the export ("/simd") or its scalar
-// model ("/ref") called through a function pointer, and its cycles per call.
+// Operands of the residual-coding rows and the timed loop of an in-place row:
+// the export ("/simd") or its scalar model ("/ref") called through a function
+// pointer, and its cycles per call.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
 #include "bench/support/register_rows.h"
+#include "bench/support/time_calls.h"
 
 namespace zvopix::bench {
 
@@ -21,19 +23,9 @@ std::vector<T> SparseCoefficients(size_t n, uint64_t seed = 7) {
     return v;
 }
 
-// Times fn(args...) once per iteration and reports its cycles per call.
-template <class R, class... P, class... A>
-void TimeCalls(benchmark::State& state, R (*fn)(P...), A... args) {
-    for (auto _ : state) {
-        fn(args...);
-        benchmark::ClobberMemory();
-    }
-    ReportCycles(state, fn, args...);
-}
-
-// The same for a function that works in place: restore() puts its operands back
-// ahead of every call, in the timed loop and in the cycles figure (both
-// variants pay it alike).
+// TimeCalls (bench/support/time_calls.h) for a function that works in place:
+// restore() puts its operands back ahead of every call, in the timed loop and
+// in the cycles figure (both variants pay it alike).
 template <class Restore, class R, class... P, class... A>
 void TimeCallsRestoring(benchmark::State& state, Restore restore, R (*fn)(P...), A... args) {
     for (auto _ : state) {
@@ -42,13 +34,6 @@ void TimeCallsRestoring(benchmark::State& state, Restore restore, R (*fn)(P...),
         benchmark::ClobberMemory();
     }
     state.counters["cycles"] = CyclesPerCallWith(restore, fn, args...);
-}
-
-// The row's export or its model, with the same arguments.
-template <class Row, class... A>
-void TimeRow(benchmark::State& state, const Row& row, bool useRef, A... args) {
-    if (useRef) TimeCalls(state, row.ref, args...);
-    else TimeCalls(state, row.fn, args...);
 }
 
 template <class Row, class Restore, class... A>
