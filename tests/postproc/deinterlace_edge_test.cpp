@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string.h>
-
 #include <vector>
 
 #include "tests/postproc/deinterlace_operands.h"
@@ -66,15 +64,8 @@ TEST(DeinterlaceEdgeDetect, SingleRowWithBorderIsCopied) {
     EXPECT_EQ(std::vector<uint8_t>(dst, dst + 8), (std::vector<uint8_t>{1, 2, 3, 4, 0, 0, 0, 0}));
 }
 
-
 TEST(DeinterlaceEdgeDetect, ArgumentChecksWriteNothing) {
-    uint8_t src[64] = {}, dst[64];
-    struct Case {
-        const char* name;
-        StatusCode expected;
-        StatusCode (*call)(const uint8_t*, uint8_t*);
-    };
-    const Case cases[] = {
+    const ArgumentCase cases[] = {
         {"edge null src", StatusNullPointer, [](const uint8_t*, uint8_t* d) { return zvoiDeinterlaceEdgeDetect_8u_C1R(nullptr, 8, d, 8, {4, 4}, 0, 0); }},
         {"edge null dst", StatusNullPointer, [](const uint8_t* s, uint8_t*) { return zvoiDeinterlaceEdgeDetect_8u_C1R(s, 8, nullptr, 8, {4, 4}, 0, 0); }},
         {"edge null before size", StatusNullPointer, [](const uint8_t*, uint8_t* d) { return zvoiDeinterlaceEdgeDetect_8u_C1R(nullptr, 8, d, 8, {0, 4}, 0, 0); }},
@@ -84,11 +75,7 @@ TEST(DeinterlaceEdgeDetect, ArgumentChecksWriteNothing) {
         {"edge field 2", StatusBadArgument, [](const uint8_t* s, uint8_t* d) { return zvoiDeinterlaceEdgeDetect_8u_C1R(s, 8, d, 8, {4, 4}, 2, 1); }},
         {"edge field -1", StatusBadArgument, [](const uint8_t* s, uint8_t* d) { return zvoiDeinterlaceEdgeDetect_8u_C1R(s, 8, d, 8, {4, 4}, -1, 0); }},
     };
-    for (const Case& c : cases) {
-        memset(dst, 0x5C, sizeof dst);
-        EXPECT_EQ(c.call(src + 16, dst + 16), c.expected) << c.name;
-        for (uint8_t v : dst) ASSERT_EQ(v, 0x5C) << c.name;
-    }
+    ExpectArgumentCasesWriteNothing(cases);
 }
 
 // The triangle check tests h before w.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string.h>
-
 #include <vector>
 
 #include "tests/postproc/deinterlace_operands.h"
@@ -75,26 +73,15 @@ TEST(DeinterlaceMedianThreshold, OddHeightKeepsTheLastRow) {
     EXPECT_EQ(dst[2], 3);
 }
 
-
 TEST(DeinterlaceMedianThreshold, ArgumentChecksWriteNothing) {
-    uint8_t src[64] = {}, dst[64];
-    struct Case {
-        const char* name;
-        StatusCode expected;
-        StatusCode (*call)(const uint8_t*, uint8_t*);
-    };
-    const Case cases[] = {
+    const ArgumentCase cases[] = {
         {"median null src", StatusNullPointer, [](const uint8_t*, uint8_t* d) { return zvoiDeinterlaceMedianThreshold_8u_C1R(nullptr, 8, d, 8, {4, 4}, 9, 0, 0); }},
         {"median null dst", StatusNullPointer, [](const uint8_t* s, uint8_t*) { return zvoiDeinterlaceMedianThreshold_8u_C1R(s, 8, nullptr, 8, {4, 4}, 9, 0, 0); }},
         {"median h 1", StatusBadSize, [](const uint8_t* s, uint8_t* d) { return zvoiDeinterlaceMedianThreshold_8u_C1R(s, 8, d, 8, {4, 1}, 9, 0, 1); }},
         {"median w 0", StatusBadSize, [](const uint8_t* s, uint8_t* d) { return zvoiDeinterlaceMedianThreshold_8u_C1R(s, 8, d, 8, {0, 4}, 9, 0, 1); }},
         {"median field 2", StatusBadArgument, [](const uint8_t* s, uint8_t* d) { return zvoiDeinterlaceMedianThreshold_8u_C1R(s, 8, d, 8, {4, 4}, 9, 2, 1); }},
     };
-    for (const Case& c : cases) {
-        memset(dst, 0x5C, sizeof dst);
-        EXPECT_EQ(c.call(src + 16, dst + 16), c.expected) << c.name;
-        for (uint8_t v : dst) ASSERT_EQ(v, 0x5C) << c.name;
-    }
+    ExpectArgumentCasesWriteNothing(cases);
 }
 
 // The triangle check tests h before w.

@@ -5,9 +5,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string.h>
+
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/base.h"
+#include "zvopix/status.h"
 #include "tests/support/plane.h"
 
 namespace deinterlace_operands {
@@ -51,5 +56,23 @@ inline const std::vector<int>& Widths() {
     return widths;
 }
 
+
+// An argument-check case: the call on a source and a destination, and the
+// status it must return without writing the destination.
+struct ArgumentCase {
+    const char* name;
+    StatusCode expected;
+    StatusCode (*call)(const uint8_t*, uint8_t*);
+};
+
+template <size_t N>
+void ExpectArgumentCasesWriteNothing(const ArgumentCase (&cases)[N]) {
+    uint8_t src[64] = {}, dst[64];
+    for (const ArgumentCase& c : cases) {
+        memset(dst, 0x5C, sizeof dst);
+        EXPECT_EQ(c.call(src + 16, dst + 16), c.expected) << c.name;
+        for (uint8_t v : dst) ASSERT_EQ(v, 0x5C) << c.name;
+    }
+}
 
 }  // namespace deinterlace_operands

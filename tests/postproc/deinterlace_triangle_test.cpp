@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string.h>
-
 #include <vector>
 
 #include "postproc/deinterlace_triangle.h"
@@ -99,25 +97,14 @@ TEST(DeinterlaceFilterTriangle, WeightExamples) {
     }
 }
 
-
 TEST(DeinterlaceFilterTriangle, ArgumentChecksWriteNothing) {
-    uint8_t src[64] = {}, dst[64];
-    struct Case {
-        const char* name;
-        StatusCode expected;
-        StatusCode (*call)(const uint8_t*, uint8_t*);
-    };
-    const Case cases[] = {
+    const ArgumentCase cases[] = {
         {"triangle null src", StatusNullPointer, [](const uint8_t*, uint8_t* d) { return zvoiDeinterlaceFilterTriangle_8u_C1R(nullptr, 8, d, 8, {4, 4}, 128, 0); }},
         {"triangle null dst", StatusNullPointer, [](const uint8_t* s, uint8_t*) { return zvoiDeinterlaceFilterTriangle_8u_C1R(s, 8, nullptr, 8, {4, 4}, 128, 0); }},
         {"triangle h 2", StatusBadSize, [](const uint8_t* s, uint8_t* d) { return zvoiDeinterlaceFilterTriangle_8u_C1R(s, 8, d, 8, {4, 2}, 128, 0); }},
         {"triangle w 0", StatusBadSize, [](const uint8_t* s, uint8_t* d) { return zvoiDeinterlaceFilterTriangle_8u_C1R(s, 8, d, 8, {0, 4}, 128, 0); }},
     };
-    for (const Case& c : cases) {
-        memset(dst, 0x5C, sizeof dst);
-        EXPECT_EQ(c.call(src + 16, dst + 16), c.expected) << c.name;
-        for (uint8_t v : dst) ASSERT_EQ(v, 0x5C) << c.name;
-    }
+    ExpectArgumentCasesWriteNothing(cases);
 }
 
 // The triangle check tests h before w.
