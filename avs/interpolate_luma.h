@@ -43,32 +43,25 @@ void HalfPelSumsCentre_AVS_8u16s(int16_t* sums, int32_t stride, const uint8_t* s
 template <int FX, int FY>
 void InterpLuma_AVS_8u(const InterpKernelArgs* args);
 
-#define ZVOPIX_AVS_LUMA_KERNEL(fx, fy)                                         \
-    extern template void InterpLuma_AVS_8u<fx, fy>(const InterpKernelArgs*); \
-    inline constexpr InterpKernel InterpLuma##fx##fy##_AVS_8u = &InterpLuma_AVS_8u<fx, fy>;
-ZVOPIX_AVS_LUMA_KERNEL(1, 0)
-ZVOPIX_AVS_LUMA_KERNEL(2, 0)
-ZVOPIX_AVS_LUMA_KERNEL(3, 0)
-ZVOPIX_AVS_LUMA_KERNEL(0, 1)
-ZVOPIX_AVS_LUMA_KERNEL(1, 1)
-ZVOPIX_AVS_LUMA_KERNEL(2, 1)
-ZVOPIX_AVS_LUMA_KERNEL(3, 1)
-ZVOPIX_AVS_LUMA_KERNEL(0, 2)
-ZVOPIX_AVS_LUMA_KERNEL(1, 2)
-ZVOPIX_AVS_LUMA_KERNEL(2, 2)
-ZVOPIX_AVS_LUMA_KERNEL(3, 2)
-ZVOPIX_AVS_LUMA_KERNEL(0, 3)
-ZVOPIX_AVS_LUMA_KERNEL(1, 3)
-ZVOPIX_AVS_LUMA_KERNEL(2, 3)
-ZVOPIX_AVS_LUMA_KERNEL(3, 3)
-#undef ZVOPIX_AVS_LUMA_KERNEL
+// The kernel of slot S = fy * 4 + fx; slot 0 is the plain row copy. The
+// kernels are defined, and so instantiated, in the export file, whose export
+// walks this table.
+template <size_t S>
+constexpr InterpKernel LumaInterpSlotKernel_AVS() {
+    if constexpr (S == 0)
+        return CopyBlockRows_8u;
+    else
+        return &InterpLuma_AVS_8u<static_cast<int>(S % 4), static_cast<int>(S / 4)>;
+}
 
-// The kernels by slot fy * 4 + fx; slot 0 is the plain row copy.
-inline constexpr InterpKernel LumaInterpKernels_AVS[16] = {
-    CopyBlockRows_8u,       InterpLuma10_AVS_8u, InterpLuma20_AVS_8u, InterpLuma30_AVS_8u,
-    InterpLuma01_AVS_8u,    InterpLuma11_AVS_8u, InterpLuma21_AVS_8u, InterpLuma31_AVS_8u,
-    InterpLuma02_AVS_8u,    InterpLuma12_AVS_8u, InterpLuma22_AVS_8u, InterpLuma32_AVS_8u,
-    InterpLuma03_AVS_8u,    InterpLuma13_AVS_8u, InterpLuma23_AVS_8u, InterpLuma33_AVS_8u};
+template <size_t... S>
+constexpr std::array<InterpKernel, sizeof...(S)> MakeLumaInterpKernels_AVS(std::index_sequence<S...>) {
+    return {{LumaInterpSlotKernel_AVS<S>()...}};
+}
+
+// The kernels by slot fy * 4 + fx (LumaInterpSlot_AVS).
+inline constexpr std::array<InterpKernel, 16> LumaInterpKernels_AVS =
+    MakeLumaInterpKernels_AVS(std::make_index_sequence<16>{});
 
 ZVOPIX_INLINE int32_t LumaInterpSlot_AVS(int32_t fx, int32_t fy) { return fy * 4 + fx; }
 

@@ -108,8 +108,8 @@ TEST(InterpolateLumaBlockAvs, Examples) {
 
 TEST(InterpolateLumaBlockAvs, TableSlots) {
     EXPECT_EQ(zvopix::LumaInterpKernels_AVS[zvopix::LumaInterpSlot_AVS(0, 0)], &zvopix::CopyBlockRows_8u);
-    EXPECT_EQ(zvopix::LumaInterpKernels_AVS[zvopix::LumaInterpSlot_AVS(1, 2)], zvopix::InterpLuma12_AVS_8u);
-    EXPECT_EQ(zvopix::LumaInterpKernels_AVS[zvopix::LumaInterpSlot_AVS(3, 1)], zvopix::InterpLuma31_AVS_8u);
+    EXPECT_EQ(zvopix::LumaInterpKernels_AVS[zvopix::LumaInterpSlot_AVS(1, 2)], (&zvopix::InterpLuma_AVS_8u<1, 2>));
+    EXPECT_EQ(zvopix::LumaInterpKernels_AVS[zvopix::LumaInterpSlot_AVS(3, 1)], (&zvopix::InterpLuma_AVS_8u<3, 1>));
 }
 
 TEST(InterpolateLumaBlockAvs, Checks) {
