@@ -5,6 +5,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_avs_filters.h"
 #include "tests/support/rng.h"
 #include "zvopix/avs.h"
@@ -48,8 +49,7 @@ const int kRegistered = [] {
     for (const auto& f : forms)
         for (bool flat : {false, true}) {
             const std::string key = std::string(f.name) + (flat ? " flat" : "");
-            benchmark::RegisterBenchmark((key + "/ref").c_str(), Deblock, f.fn, f.luma, f.vertical, flat, true);
-            benchmark::RegisterBenchmark((key + "/simd").c_str(), Deblock, f.fn, f.luma, f.vertical, flat, false);
+            zvopix::bench::RegisterRefAndSimd(key, Deblock, f.fn, f.luma, f.vertical, flat);
         }
     return 0;
 }();

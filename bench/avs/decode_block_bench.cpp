@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_avs_vlc.h"
 #include "tests/support/rng.h"
 #include "zvopix/avs.h"
@@ -68,8 +69,7 @@ const int kRegistered = [] {
                 {"DecodeChromaBlock_AVS 256 blocks", AvsBlockClass::Chroma, zvoiDecodeChromaBlock_AVS_1u16s}};
     for (const auto& r : rows) {
         const std::string key = r.name;
-        benchmark::RegisterBenchmark((key + "/ref").c_str(), Decode, r.cls, r.fn, true)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((key + "/simd").c_str(), Decode, r.cls, r.fn, false)->Unit(benchmark::kMicrosecond);
+        for (auto* b : zvopix::bench::RegisterRefAndSimd(key, Decode, r.cls, r.fn)) b->Unit(benchmark::kMicrosecond);
     }
     return 0;
 }();

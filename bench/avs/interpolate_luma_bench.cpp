@@ -7,6 +7,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_avs_interp.h"
 #include "zvopix/avs.h"
 
@@ -38,8 +39,7 @@ const int kRegistered = [] {
                 std::snprintf(name, sizeof name, "InterpLuma%d%d_AVS %dx%d%s", pos & 3, pos >> 2, size, size,
                               outside ? " outside" : "");
                 const std::string key = name;
-                benchmark::RegisterBenchmark((key + "/ref").c_str(), Interp, size, pos, outside, true);
-                benchmark::RegisterBenchmark((key + "/simd").c_str(), Interp, size, pos, outside, false);
+                zvopix::bench::RegisterRefAndSimd(key, Interp, size, pos, outside);
             }
     return 0;
 }();

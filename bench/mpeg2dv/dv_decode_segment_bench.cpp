@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_dv.h"
 #include "zvopix.h"
 
@@ -64,8 +65,7 @@ const bool kRegistered = [] {
     const char* names[3] = {"HuffmanDecodeSegment_DV_8u16s", "HuffmanDecodeSegment_DV100_8u16s",
                             "HuffmanDecodeSegmentOnePass_DV_8u16s"};
     for (int form = 0; form < 3; ++form) {
-        benchmark::RegisterBenchmark((std::string(names[form]) + "/ref").c_str(), Decode, form, true);
-        benchmark::RegisterBenchmark((std::string(names[form]) + "/simd").c_str(), Decode, form, false);
+        zvopix::bench::RegisterRefAndSimd(names[form], Decode, form);
     }
     return true;
 }();

@@ -8,6 +8,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/dv_output_fixture.h"
 
 namespace zvopix::bench {
@@ -67,8 +68,7 @@ inline void DvOutRun(benchmark::State& state, const test::DvOutExport* e, bool r
 
 inline void RegisterDvOutRows(const std::vector<test::DvOutExport>& rows) {
     for (const test::DvOutExport& e : rows) {
-        benchmark::RegisterBenchmark((std::string(e.name) + "/ref").c_str(), DvOutRun, &e, true);
-        benchmark::RegisterBenchmark((std::string(e.name) + "/simd").c_str(), DvOutRun, &e, false);
+        zvopix::bench::RegisterRefAndSimd(e.name, DvOutRun, &e);
     }
 }
 

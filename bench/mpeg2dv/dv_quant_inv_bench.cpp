@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/register_rows.h"
 #include "bench/support/time_calls.h"
 #include "tests/support/ref_dv.h"
 #include "zvopix.h"
@@ -48,8 +49,7 @@ const bool kRegistered = [] {
         {"QuantWeightBlockInv_DV100_16s_C1I", WeightBlock100},
     };
     for (const auto& [name, fn] : rows) {
-        benchmark::RegisterBenchmark((std::string(name) + "/ref").c_str(), fn, true);
-        benchmark::RegisterBenchmark((std::string(name) + "/simd").c_str(), fn, false);
+        zvopix::bench::RegisterRefAndSimd(name, fn);
     }
     return true;
 }();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/register_rows.h"
 #include "tests/support/mpeg_block_fixture.h"
 
 namespace zvopix::bench {
@@ -73,8 +74,7 @@ inline void DecodeBlocks(benchmark::State& state, test::MpegStandard standard, b
 inline void RegisterBlockDecoders(test::MpegStandard standard, const char* intraName, const char* name) {
     for (const bool intra : {true, false}) {
         const std::string n = intra ? intraName : name;
-        benchmark::RegisterBenchmark((n + "/ref").c_str(), DecodeBlocks, standard, intra, true);
-        benchmark::RegisterBenchmark((n + "/simd").c_str(), DecodeBlocks, standard, intra, false);
+        zvopix::bench::RegisterRefAndSimd(n, DecodeBlocks, standard, intra);
     }
 }
 

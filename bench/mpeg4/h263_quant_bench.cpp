@@ -6,6 +6,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_h263_quant.h"
 #include "zvopix.h"
 
@@ -56,8 +57,7 @@ const bool kRegistered = [] {
     };
     for (const auto& [name, fn] : rows) {
         const std::string k = name;
-        benchmark::RegisterBenchmark((k + "/ref").c_str(), Run, fn, true);
-        benchmark::RegisterBenchmark((k + "/simd").c_str(), Run, fn, false);
+        zvopix::bench::RegisterRefAndSimd(k, Run, fn);
     }
     return true;
 }();

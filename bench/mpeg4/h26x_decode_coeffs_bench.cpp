@@ -9,6 +9,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "core/scan.h"
 #include "tests/support/ref_mpeg4_coeffs.h"
 #include "tests/support/ref_mpeg4_quant.h"
@@ -148,8 +149,7 @@ const bool kRegistered = [] {
     };
     for (const auto& [name, fn] : rows) {
         const std::string k = name;
-        benchmark::RegisterBenchmark((k + "/ref").c_str(), Run, fn, true);
-        benchmark::RegisterBenchmark((k + "/simd").c_str(), Run, fn, false);
+        zvopix::bench::RegisterRefAndSimd(k, Run, fn);
     }
     return true;
 }();

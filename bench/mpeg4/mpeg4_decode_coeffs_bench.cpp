@@ -8,6 +8,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "mpeg4/mpeg4_decode_coeffs.h"
 #include "tests/support/ref_mpeg4_coeffs.h"
 #include "zvopix.h"
@@ -123,8 +124,7 @@ const bool kRegistered = [] {
     };
     for (const Row& r : rows) {
         const std::string k = r.kernel;
-        benchmark::RegisterBenchmark((k + "/ref").c_str(), Run, r.table, r.direction, true);
-        benchmark::RegisterBenchmark((k + "/simd").c_str(), Run, r.table, r.direction, false);
+        zvopix::bench::RegisterRefAndSimd(k, Run, r.table, r.direction);
     }
     return true;
 }();

@@ -8,6 +8,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "core/scan.h"
 #include "tests/support/ref_mpeg4_coeffs.h"
 #include "zvopix.h"
@@ -105,8 +106,7 @@ const bool kRegistered = [] {
     };
     for (const auto& [name, e] : rows) {
         const std::string k = name;
-        benchmark::RegisterBenchmark((k + "/ref").c_str(), Run, e, true);
-        benchmark::RegisterBenchmark((k + "/simd").c_str(), Run, e, false);
+        zvopix::bench::RegisterRefAndSimd(k, Run, e);
     }
     return true;
 }();

@@ -7,6 +7,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_mpeg4_quant.h"
 #include "zvopix.h"
 
@@ -76,8 +77,7 @@ const bool kRegistered = [] {
             for (int32_t depth : {8, 12}) {
                 if (fn >= InvInter && depth == 12 && !weighted) continue;
                 const std::string k = std::string(name) + (weighted ? " weighted" : " uniform") + (depth > 8 ? " 12-bit" : " 8-bit");
-                benchmark::RegisterBenchmark((k + "/ref").c_str(), Run, Form{fn, weighted, depth}, true);
-                benchmark::RegisterBenchmark((k + "/simd").c_str(), Run, Form{fn, weighted, depth}, false);
+                zvopix::bench::RegisterRefAndSimd(k, Run, Form{fn, weighted, depth});
             }
     return true;
 }();

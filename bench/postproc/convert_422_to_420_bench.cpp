@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_color_convert.h"
 #include "zvopix/postproc.h"
 
@@ -43,10 +44,7 @@ const int kRegistered = [] {
         for (int rotation = 0; rotation < 4; ++rotation) {
             const std::string key = std::string(packed ? "CbYCr422ToYCbCr420_C2P3R" : "CbYCr422ToYCbCr420_P3R") +
                                     " rotation " + std::to_string(rotation);
-            benchmark::RegisterBenchmark((key + "/ref").c_str(), Convert, packed, rotation, true)
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((key + "/simd").c_str(), Convert, packed, rotation, false)
-                ->Unit(benchmark::kMicrosecond);
+            for (auto* b : zvopix::bench::RegisterRefAndSimd(key, Convert, packed, rotation)) b->Unit(benchmark::kMicrosecond);
         }
     return 0;
 }();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/register_rows.h"
 
 namespace zvopix::bench {
 
@@ -28,8 +29,7 @@ struct DeinterlacePicture {
 inline void RegisterDeinterlace(const char* name, void (*run)(benchmark::State&, int, int, bool)) {
     for (const auto& [w, h] : {std::pair{720, 576}, std::pair{1920, 1080}}) {
         const std::string key = std::string(name) + " " + std::to_string(w) + "x" + std::to_string(h);
-        benchmark::RegisterBenchmark((key + "/ref").c_str(), run, w, h, true)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((key + "/simd").c_str(), run, w, h, false)->Unit(benchmark::kMicrosecond);
+        for (auto* b : zvopix::bench::RegisterRefAndSimd(key, run, w, h)) b->Unit(benchmark::kMicrosecond);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/register_rows.h"
 #include "tests/support/ref_color_convert.h"
 #include "zvopix/postproc.h"
 
@@ -34,10 +35,7 @@ const int kRegistered = [] {
                 const std::string key = "ResizeCCRotateZoom" + std::to_string(zoom) + "_8u16u " +
                                         (interpolation == 2 ? "average" : "sample") + " rotation " +
                                         std::to_string(rotation);
-                benchmark::RegisterBenchmark((key + "/ref").c_str(), Resize, zoom, interpolation, rotation, true)
-                    ->Unit(benchmark::kMicrosecond);
-                benchmark::RegisterBenchmark((key + "/simd").c_str(), Resize, zoom, interpolation, rotation, false)
-                    ->Unit(benchmark::kMicrosecond);
+                for (auto* b : zvopix::bench::RegisterRefAndSimd(key, Resize, zoom, interpolation, rotation)) b->Unit(benchmark::kMicrosecond);
             }
     return 0;
 }();

@@ -7,6 +7,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "bench/support/time_calls.h"
 #include "tests/support/ref_h264_interp.h"
 #include "zvopix.h"
@@ -120,8 +121,7 @@ const bool kRegistered = [] {
         for (int c = 0; c < 4; ++c) {
             const int dx = c & 1 ? 3 : 0, dy = c & 2 ? 5 : 0;
             const std::string key = "InterpChroma" + std::to_string(s.w) + kCase[c] + "_8u " + Size(s.w, s.h);
-            benchmark::RegisterBenchmark((key + "/ref").c_str(), Plain, s.w, s.h, dx, dy, true);
-            benchmark::RegisterBenchmark((key + "/simd").c_str(), Plain, s.w, s.h, dx, dy, false);
+            zvopix::bench::RegisterRefAndSimd(key, Plain, s.w, s.h, dx, dy);
         }
     for (int top = 1; top >= 0; --top)
         for (int c : {0, 3}) {
@@ -131,8 +131,7 @@ const bool kRegistered = [] {
         }
     for (int c = 0; c < 4; ++c) {
         const std::string key = std::string("InterpChromaKernel_16u ") + kCase[c] + " 8x8";
-        benchmark::RegisterBenchmark((key + "/ref").c_str(), Chroma16, 8, 8, c & 1 ? 3 : 0, c & 2 ? 5 : 0, true);
-        benchmark::RegisterBenchmark((key + "/simd").c_str(), Chroma16, 8, 8, c & 1 ? 3 : 0, c & 2 ? 5 : 0, false);
+        zvopix::bench::RegisterRefAndSimd(key, Chroma16, 8, 8, c & 1 ? 3 : 0, c & 2 ? 5 : 0);
     }
     for (const auto& s : {Size(8, 8), Size(4, 4)}) {
         const int w = s[0] - '0';

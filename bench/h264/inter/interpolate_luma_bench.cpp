@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/support/bench_util.h"
+#include "bench/support/register_rows.h"
 #include "bench/support/time_calls.h"
 #include "tests/support/ref_h264_interp.h"
 #include "zvopix.h"
@@ -46,8 +47,7 @@ const bool kRegistered = [] {
             for (int dx = 0; dx < 4; ++dx) {
                 const std::string key = "InterpLuma" + std::to_string(w) + "Dx" + std::to_string(dx) + "Dy" +
                                         std::to_string(dy) + "_8u " + std::to_string(w) + "x" + std::to_string(w);
-                benchmark::RegisterBenchmark((key + "/ref").c_str(), Plain, w, dx, dy, true);
-                benchmark::RegisterBenchmark((key + "/simd").c_str(), Plain, w, dx, dy, false);
+                zvopix::bench::RegisterRefAndSimd(key, Plain, w, dx, dy);
             }
     for (int pos : {0, 2, 8, 10, 5, 6})
         for (int top = 1; top >= 0; --top) {

@@ -4,6 +4,7 @@
 
 #include "bench/support/bench_util.h"
 #include "bench/support/cycles.h"
+#include "bench/support/register_rows.h"
 #include "bench/support/time_calls.h"
 #include "h264/inter/average_blocks_rounded.h"
 #include "h264/inter/fetch_ref_block.h"
@@ -83,8 +84,7 @@ const bool kRegistered = [] {
     for (const auto& r : rows) {
         const std::string key = "InterpLumaDx" + std::to_string(r.dx) + "Dy" + std::to_string(r.dy) + "_16u " +
                                 std::to_string(r.w) + "x" + std::to_string(r.h);
-        benchmark::RegisterBenchmark((key + "/ref").c_str(), Luma16, r.w, r.h, r.dx, r.dy, true);
-        benchmark::RegisterBenchmark((key + "/simd").c_str(), Luma16, r.w, r.h, r.dx, r.dy, false);
+        zvopix::bench::RegisterRefAndSimd(key, Luma16, r.w, r.h, r.dx, r.dy);
     }
     for (int w : {16, 8, 4})
         for (int mv : {0, 6, 5}) {
